@@ -1,0 +1,5 @@
+#pragma once
+
+// One line per pawn, in square order, with its candidate and group sets,
+// then an empty line.
+void print_origins();

@@ -1,0 +1,55 @@
+#include "run_wendle.hpp"
+
+#include "analysis/position.hpp"
+#include "analysis/solve_captures.hpp"
+#include "reports/board.hpp"
+#include "reports/origins.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int expected_argc = 1 + pawn_count;
+constexpr int failure_status = -1;
+
+[[noreturn]] void finish(int status) {
+  std::exit(status);
+}
+
+// Only the first two characters count; the second is looked at only once
+// the first has passed, so an empty argument is never read past its end.
+bool store_square(int pawn, char const* argument) {
+  int const file = static_cast<unsigned char>(argument[0]) - 'a';
+  if (file < 0 || file > 7) {
+    return false;
+  }
+  int const rank_step = static_cast<unsigned char>(argument[1]) - '2';
+  if (rank_step < 0 || rank_step > 5) {
+    return false;
+  }
+  position.squares[pawn] = square_at(file, rank_step + 2);
+  return true;
+}
+
+} // namespace
+
+void run_wendle(int argc, char const* const* argv) {
+  if (argc != expected_argc) {
+    std::puts("usage: Wendle a2 b2 b4 b5 b6 c7 d6 e4");
+    finish(failure_status);
+  }
+  for (int pawn = 0; pawn < pawn_count; ++pawn) {
+    char const* const argument = argv[pawn + 1];
+    if (!store_square(pawn, argument)) {
+      std::printf("%s is incorrect\n", argument);
+      finish(failure_status);
+    }
+  }
+  std::printf("Number of captures>=%d\n", solve_captures());
+  print_board();
+  print_fen();
+  std::putchar('\n');
+  print_origins();
+  finish(0);
+}

@@ -1,0 +1,103 @@
+#include "run_program.hpp"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+void check(bool ok, char const* what) {
+  if (!ok) {
+    throw std::runtime_error(what);
+  }
+}
+
+// Reads both pipes to their end; poll keeps a full stderr pipe from
+// stalling the child while stdout is read.
+void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
+  std::array<pollfd, 2> fds{{{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}}};
+  std::array<std::string*, 2> sinks{&out, &err};
+  int open_count = 2;
+  std::array<char, 65536> buffer{};
+  while (open_count > 0) {
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      check(errno == EINTR, "poll");
+      continue;
+    }
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) {
+        continue;
+      }
+      ssize_t const got = read(fds[i].fd, buffer.data(), buffer.size());
+      if (got > 0) {
+        sinks[i]->append(buffer.data(), static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_count;
+      }
+    }
+  }
+}
+
+} // namespace
+
+program_run run_program(std::vector<std::string> const& arguments,
+                        output_target target) {
+  std::vector<char*> argv;
+  std::string name = "wendle";
+  argv.push_back(name.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+
+  std::array<int, 2> out_pipe{};
+  std::array<int, 2> err_pipe{};
+  check(pipe2(out_pipe.data(), O_CLOEXEC) == 0, "pipe");
+  check(pipe2(err_pipe.data(), O_CLOEXEC) == 0, "pipe");
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  switch (target) {
+  case output_target::pipe:
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    break;
+  case output_target::dev_full:
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    break;
+  case output_target::closed:
+    posix_spawn_file_actions_addclose(&actions, 1);
+    break;
+  }
+  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+
+  pid_t pid = 0;
+  int const spawned = posix_spawn(&pid, WENDLE_PROGRAM, &actions, nullptr,
+                                  argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  if (spawned != 0) {
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    throw std::runtime_error("cannot start " WENDLE_PROGRAM);
+  }
+
+  program_run run;
+  drain(out_pipe[0], err_pipe[0], run.out, run.err);
+  int wait_status = 0;
+  while (waitpid(pid, &wait_status, 0) < 0) {
+    check(errno == EINTR, "waitpid");
+  }
+  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
+                                      : 128 + WTERMSIG(wait_status);
+  return run;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What one run of the built program left behind.
+struct program_run {
+  std::string out;
+  std::string err;
+  int status = -1; // exit status as a shell sees it, 0 ... 255
+};
+
+enum class output_target { pipe, dev_full, closed };
+
+// Runs the built wendle with these arguments (the program's name is added).
+program_run run_program(std::vector<std::string> const& arguments,
+                        output_target target = output_target::pipe);
