@@ -13,7 +13,14 @@ namespace {
 constexpr int expected_argc = 1 + pawn_count;
 constexpr int failure_status = -1;
 
+// A report lost on the way to its reader must not end as a success; standard
+// error is the one place left to say so.
 [[noreturn]] void finish(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    // Past this line there is nowhere left to report a failure.
+    static_cast<void>(std::fputs("wendle: write error\n", stderr));
+    std::exit(failure_status);
+  }
   std::exit(status);
 }
 

@@ -14,8 +14,8 @@ struct command_line_case {
   std::string first_line; // the whole output when the run fails
   int status;
   // Names the case in test listings instead of dumping its bytes.
-  friend void PrintTo(command_line_case const& c, std::ostream* os) {
-    *os << c.what;
+  friend void PrintTo(command_line_case const& entry, std::ostream* out) {
+    *out << entry.what;
   }
 };
 
@@ -116,8 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
     arguments, command_line_test, ::testing::ValuesIn(command_line_cases),
     [](::testing::TestParamInfo<command_line_case> const& param_info) {
       std::string name;
-      for (char const c : param_info.param.what) {
-        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+      for (char const letter : param_info.param.what) {
+        name += std::isalnum(static_cast<unsigned char>(letter)) != 0 ? letter
+                                                                      : '_';
       }
       return name;
     });

@@ -24,14 +24,6 @@ inline std::string square_name(Square square) {
 }
 
 // Files written as their letters, "cde" for c, d and e.
-inline FileSet files_named(std::string_view letters) {
-  FileSet files = 0;
-  for (char const letter : letters) {
-    files |= 1 << (letter - 'a');
-  }
-  return files;
-}
-
 inline std::string file_letters(FileSet files) {
   std::string letters;
   for (int file = 0; file < 8; ++file) {

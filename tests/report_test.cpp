@@ -14,8 +14,8 @@ namespace {
 struct report_case {
   std::string golden; // file under tests/golden, written by hand
   std::vector<std::string> arguments;
-  friend void PrintTo(report_case const& c, std::ostream* os) {
-    *os << c.golden;
+  friend void PrintTo(report_case const& entry, std::ostream* out) {
+    *out << entry.golden;
   }
 };
 

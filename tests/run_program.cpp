@@ -1,8 +1,14 @@
 #include "run_program.hpp"
 
+#include "analysis/position.hpp"
+#include "run_wendle.hpp"
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -11,8 +17,8 @@
 
 namespace {
 
-void check(bool ok, char const* what) {
-  if (!ok) {
+void check(bool succeeded, char const* what) {
+  if (!succeeded) {
     throw std::runtime_error(what);
   }
 }
@@ -45,6 +51,19 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
   }
 }
 
+int shell_status(int wait_status) {
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
+                                : 128 + WTERMSIG(wait_status);
+}
+
+int wait_for(pid_t pid) {
+  int wait_status = 0;
+  while (waitpid(pid, &wait_status, 0) < 0) {
+    check(errno == EINTR, "waitpid");
+  }
+  return shell_status(wait_status);
+}
+
 } // namespace
 
 program_run run_program(std::vector<std::string> const& arguments,
@@ -53,9 +72,8 @@ program_run run_program(std::vector<std::string> const& arguments,
   std::string name = "wendle";
   argv.push_back(name.data());
   std::vector<std::string> copies = arguments;
-  for (std::string& argument : copies) {
-    argv.push_back(argument.data());
-  }
+  std::transform(copies.begin(), copies.end(), std::back_inserter(argv),
+                 [](std::string& argument) { return argument.data(); });
   argv.push_back(nullptr);
 
   std::array<int, 2> out_pipe{};
@@ -93,11 +111,35 @@ program_run run_program(std::vector<std::string> const& arguments,
 
   program_run run;
   drain(out_pipe[0], err_pipe[0], run.out, run.err);
-  int wait_status = 0;
-  while (waitpid(pid, &wait_status, 0) < 0) {
-    check(errno == EINTR, "waitpid");
+  run.status = wait_for(pid);
+  return run;
+}
+
+program_run run_entry_point(std::vector<std::string> const& arguments) {
+  std::vector<std::string> copies = arguments;
+  std::vector<char const*> argv{"wendle"};
+  std::transform(copies.begin(), copies.end(), std::back_inserter(argv),
+                 [](std::string const& argument) { return argument.c_str(); });
+  argv.push_back(nullptr);
+
+  std::array<int, 2> out_pipe{};
+  std::array<int, 2> err_pipe{};
+  check(pipe2(out_pipe.data(), O_CLOEXEC) == 0, "pipe");
+  check(pipe2(err_pipe.data(), O_CLOEXEC) == 0, "pipe");
+  // Nothing the test process has buffered may be written twice.
+  check(std::fflush(nullptr) == 0, "fflush");
+  pid_t const pid = fork();
+  check(pid >= 0, "fork");
+  if (pid == 0) {
+    dup2(out_pipe[1], STDOUT_FILENO);
+    dup2(err_pipe[1], STDERR_FILENO);
+    position = position_record{};
+    run_wendle(static_cast<int>(argv.size()) - 1, argv.data());
   }
-  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
-                                      : 128 + WTERMSIG(wait_status);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  program_run run;
+  drain(out_pipe[0], err_pipe[0], run.out, run.err);
+  run.status = wait_for(pid);
   return run;
 }

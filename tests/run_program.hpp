@@ -15,3 +15,7 @@ enum class output_target { pipe, dev_full, closed };
 // Runs the built wendle with these arguments (the program's name is added).
 program_run run_program(std::vector<std::string> const& arguments,
                         output_target target = output_target::pipe);
+
+// Runs the program's entry point in a forked copy of the test process, for
+// arguments too long for the kernel to pass to a new program.
+program_run run_entry_point(std::vector<std::string> const& arguments);

@@ -21,7 +21,9 @@ struct solver_case {
   names candidates;
   names groups;
   // Names the case in test listings instead of dumping its bytes.
-  friend void PrintTo(solver_case const& c, std::ostream* os) { *os << c.what; }
+  friend void PrintTo(solver_case const& entry, std::ostream* out) {
+    *out << entry.what;
+  }
 };
 
 constexpr names no_groups{"", "", "", "", "", "", "", ""};
@@ -103,11 +105,12 @@ TEST_P(solver_test, leaves_the_record_as_described) {
   EXPECT_EQ(solve_captures(), expected.result);
   EXPECT_EQ(position.capture_bound, expected.capture_bound);
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
-    auto const at = static_cast<std::size_t>(pawn);
+    auto const index = static_cast<std::size_t>(pawn);
     SCOPED_TRACE("pawn " + std::to_string(pawn));
-    EXPECT_EQ(square_name(position.squares[pawn]), expected.sorted[at]);
-    EXPECT_EQ(file_letters(position.candidates[pawn]), expected.candidates[at]);
-    EXPECT_EQ(file_letters(position.groups[pawn]), expected.groups[at]);
+    EXPECT_EQ(square_name(position.squares[pawn]), expected.sorted[index]);
+    EXPECT_EQ(file_letters(position.candidates[pawn]),
+              expected.candidates[index]);
+    EXPECT_EQ(file_letters(position.groups[pawn]), expected.groups[index]);
   }
 }
 

@@ -32,13 +32,15 @@ constexpr char file_letter(int file) {
 // Number of members of a set, counted over its low eight bits. A table, not
 // std::popcount, which may call into libgcc on targets without the
 // instruction.
-inline constexpr std::array<int, 256> set_size_table = [] {
+constexpr std::array<int, 256> make_set_size_table() {
   std::array<int, 256> sizes{};
-  for (std::size_t set = 1; set < sizes.size(); ++set) {
-    sizes[set] = sizes[set >> 1U] + static_cast<int>(set & 1U);
+  for (std::size_t members = 1; members < sizes.size(); ++members) {
+    sizes[members] = sizes[members >> 1U] + static_cast<int>(members & 1U);
   }
   return sizes;
-}();
+}
+
+inline constexpr std::array<int, 256> set_size_table = make_set_size_table();
 
 constexpr int set_size(int set) {
   return set_size_table[static_cast<std::size_t>(set & all_files)];
@@ -46,7 +48,7 @@ constexpr int set_size(int set) {
 
 // A pawn moves one file per capture and each capture is also a step forward,
 // so a pawn on rank r started at most r - 2 files away from its file.
-inline constexpr std::array<FileSet, square_count> origin_table = [] {
+constexpr std::array<FileSet, square_count> make_origin_table() {
   std::array<FileSet, square_count> table{};
   for (Square square = 0; square < square_count; ++square) {
     int const reach = rank_of(square) - 2;
@@ -61,7 +63,10 @@ inline constexpr std::array<FileSet, square_count> origin_table = [] {
     table[static_cast<std::size_t>(square)] = files;
   }
   return table;
-}();
+}
+
+inline constexpr std::array<FileSet, square_count> origin_table =
+    make_origin_table();
 
 constexpr FileSet origin_files(Square square) {
   return origin_table[static_cast<std::size_t>(square)];

@@ -41,7 +41,7 @@ static_assert(pawn_count <= 8, "one byte a pawn");
 constexpr packed_sets every_byte = 0x0101010101010101U;
 
 // Byte k is 0xFF where pawn k is in the subset.
-constexpr std::array<packed_sets, 256> subset_bytes = [] {
+constexpr std::array<packed_sets, 256> make_subset_bytes() {
   std::array<packed_sets, 256> masks{};
   for (std::size_t subset = 0; subset < masks.size(); ++subset) {
     for (unsigned pawn = 0; pawn < 8; ++pawn) {
@@ -51,7 +51,9 @@ constexpr std::array<packed_sets, 256> subset_bytes = [] {
     }
   }
   return masks;
-}();
+}
+
+constexpr std::array<packed_sets, 256> subset_bytes = make_subset_bytes();
 
 static_assert(subset_bytes[0x81] == 0xFF000000000000FFU);
 

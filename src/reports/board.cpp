@@ -2,8 +2,10 @@
 
 #include "analysis/position.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -35,9 +37,7 @@ static_assert(mark_of(0) == 'O' && mark_of(3) == 'O');
 } // namespace
 
 void print_board() {
-  for (char& cell : position.board) {
-    cell = empty_cell;
-  }
+  std::fill(std::begin(position.board), std::end(position.board), empty_cell);
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
     Square const square = position.squares[pawn];
     position.board[cell_of(file_of(square), rank_of(square))] =
