@@ -93,17 +93,16 @@ pawn_squares random_position(std::mt19937& random) {
   std::uniform_int_distribution<int> rank(2, 7);
   switch (kind(random)) {
   case 0:
-    for (Square& square : squares) {
-      square = any_square(random);
-    }
+    std::generate(squares.begin(), squares.end(),
+                  [&] { return any_square(random); });
     break;
   case 1: {
     std::uniform_int_distribution<int> first_file(0, 5);
     std::uniform_int_distribution<int> spread(0, 2);
     int const file = first_file(random);
-    for (Square& square : squares) {
-      square = square_at(file + spread(random), rank(random));
-    }
+    std::generate(squares.begin(), squares.end(), [&] {
+      return square_at(file + spread(random), rank(random));
+    });
     break;
   }
   default: {
