@@ -1,0 +1,57 @@
+// Time of one solve_captures call from a freshly stored position. For
+// reference only: instruction counts (bench/solver_cost.sh) are what the
+// README quotes, since wall time on shared machines is noisy.
+#include "analysis/position.hpp"
+#include "analysis/solve_captures.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace {
+
+using squares = std::array<Square, pawn_count>;
+
+constexpr Square at(char file, int rank) {
+  return square_at(file - 'a', rank);
+}
+
+void solve_from(benchmark::State& state, squares const& typed) {
+  for ([[maybe_unused]] auto const iteration : state) {
+    position = position_record{};
+    std::copy(typed.begin(), typed.end(), std::begin(position.squares));
+    benchmark::DoNotOptimize(solve_captures());
+    benchmark::ClobberMemory();
+  }
+}
+
+void usage_example(benchmark::State& state) {
+  solve_from(state, {at('a', 2), at('b', 2), at('b', 4), at('b', 5), at('b', 6),
+                     at('c', 7), at('d', 6), at('e', 4)});
+}
+
+void two_sweeps(benchmark::State& state) {
+  solve_from(state, {at('h', 7), at('h', 6), at('h', 5), at('h', 4), at('h', 3),
+                     at('h', 2), at('a', 7), at('a', 6)});
+}
+
+void impossible_at_first_subset(benchmark::State& state) {
+  solve_from(state, {at('a', 2), at('a', 2), at('c', 2), at('d', 2), at('e', 2),
+                     at('f', 2), at('g', 2), at('h', 2)});
+}
+
+void impossible_at_late_subset(benchmark::State& state) {
+  solve_from(state, {at('a', 2), at('a', 3), at('b', 2), at('c', 2), at('d', 2),
+                     at('e', 2), at('f', 2), at('h', 7)});
+}
+
+} // namespace
+
+BENCHMARK(usage_example);
+BENCHMARK(two_sweeps);
+BENCHMARK(impossible_at_first_subset);
+BENCHMARK(impossible_at_late_subset);
+
+BENCHMARK_MAIN();
