@@ -27,31 +27,19 @@ void solve_from(benchmark::State& state, squares const& typed) {
   }
 }
 
-void usage_example(benchmark::State& state) {
-  solve_from(state, {at('a', 2), at('b', 2), at('b', 4), at('b', 5), at('b', 6),
-                     at('c', 7), at('d', 6), at('e', 4)});
-}
-
-void two_sweeps(benchmark::State& state) {
-  solve_from(state, {at('h', 7), at('h', 6), at('h', 5), at('h', 4), at('h', 3),
-                     at('h', 2), at('a', 7), at('a', 6)});
-}
-
-void impossible_at_first_subset(benchmark::State& state) {
-  solve_from(state, {at('a', 2), at('a', 2), at('c', 2), at('d', 2), at('e', 2),
-                     at('f', 2), at('g', 2), at('h', 2)});
-}
-
-void impossible_at_late_subset(benchmark::State& state) {
-  solve_from(state, {at('a', 2), at('a', 3), at('b', 2), at('c', 2), at('d', 2),
-                     at('e', 2), at('f', 2), at('h', 7)});
-}
-
 } // namespace
 
-BENCHMARK(usage_example);
-BENCHMARK(two_sweeps);
-BENCHMARK(impossible_at_first_subset);
-BENCHMARK(impossible_at_late_subset);
+BENCHMARK_CAPTURE(solve_from, usage_example,
+                  squares{at('a', 2), at('b', 2), at('b', 4), at('b', 5),
+                          at('b', 6), at('c', 7), at('d', 6), at('e', 4)});
+BENCHMARK_CAPTURE(solve_from, two_sweeps,
+                  squares{at('h', 7), at('h', 6), at('h', 5), at('h', 4),
+                          at('h', 3), at('h', 2), at('a', 7), at('a', 6)});
+BENCHMARK_CAPTURE(solve_from, impossible_at_first_subset,
+                  squares{at('a', 2), at('a', 2), at('c', 2), at('d', 2),
+                          at('e', 2), at('f', 2), at('g', 2), at('h', 2)});
+BENCHMARK_CAPTURE(solve_from, impossible_at_late_subset,
+                  squares{at('a', 2), at('a', 3), at('b', 2), at('c', 2),
+                          at('d', 2), at('e', 2), at('f', 2), at('h', 7)});
 
 BENCHMARK_MAIN();

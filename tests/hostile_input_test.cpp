@@ -23,12 +23,16 @@ void expect_report(program_run const& run) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(hostile_input, every_byte_as_the_file_letter) {
+// Tries every byte value at one place of a two-character first argument
+// whose other character is valid; only bytes from low to high may pass.
+void try_every_byte(std::size_t place, std::string const& valid, char low,
+                    char high) {
   for (int byte = 1; byte <= 255; ++byte) {
-    std::string const argument{static_cast<char>(byte), '2'};
+    std::string argument = valid;
+    argument[place] = static_cast<char>(byte);
     SCOPED_TRACE("byte " + std::to_string(byte));
     program_run const run = run_program(with_first(argument));
-    if (byte >= 'a' && byte <= 'h') {
+    if (byte >= low && byte <= high) {
       expect_report(run);
     } else {
       expect_rejected(run, argument);
@@ -36,17 +40,12 @@ TEST(hostile_input, every_byte_as_the_file_letter) {
   }
 }
 
+TEST(hostile_input, every_byte_as_the_file_letter) {
+  try_every_byte(0, "a2", 'a', 'h');
+}
+
 TEST(hostile_input, every_byte_as_the_rank_digit) {
-  for (int byte = 1; byte <= 255; ++byte) {
-    std::string const argument{'a', static_cast<char>(byte)};
-    SCOPED_TRACE("byte " + std::to_string(byte));
-    program_run const run = run_program(with_first(argument));
-    if (byte >= '2' && byte <= '7') {
-      expect_report(run);
-    } else {
-      expect_rejected(run, argument);
-    }
-  }
+  try_every_byte(1, "a2", '2', '7');
 }
 
 TEST(hostile_input, format_directives_are_echoed_literally) {
