@@ -18,6 +18,8 @@ constexpr Square at(char file, int rank) {
   return square_at(file - 'a', rank);
 }
 
+// The benchmark loop advances the state, so it cannot be const.
+// cppcheck-suppress constParameterCallback
 void solve_from(benchmark::State& state, squares const& typed) {
   for ([[maybe_unused]] auto const iteration : state) {
     position = position_record{};
