@@ -33,7 +33,7 @@ void sort_squares() {
 
 // During pruning the candidate sets travel packed, byte k for pawn k, so
 // that the union of a subset is a mask and three folds instead of a loop
-// over its pawns; the sweeps are the whole cost of a run.
+// over its pawns; the 255 subsets of each sweep are most of the solver.
 using packed_sets = std::uint64_t;
 
 static_assert(pawn_count <= 8, "one byte a pawn");
