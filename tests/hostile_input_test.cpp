@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -23,16 +24,15 @@ void expect_report(program_run const& run) {
   EXPECT_EQ(run.err, "");
 }
 
-// Tries every byte value at one place of a two-character first argument
-// whose other character is valid; only bytes from low to high may pass.
-void try_every_byte(std::size_t place, std::string const& valid, char low,
-                    char high) {
+// Tries every byte value at one place of the first argument "a2"; only the
+// bytes in accepted may pass.
+void try_every_byte(std::size_t place, std::string_view accepted) {
   for (int byte = 1; byte <= 255; ++byte) {
-    std::string argument = valid;
+    std::string argument = "a2";
     argument[place] = static_cast<char>(byte);
     SCOPED_TRACE("byte " + std::to_string(byte));
     program_run const run = run_program(with_first(argument));
-    if (byte >= low && byte <= high) {
+    if (accepted.find(static_cast<char>(byte)) != std::string_view::npos) {
       expect_report(run);
     } else {
       expect_rejected(run, argument);
@@ -41,11 +41,11 @@ void try_every_byte(std::size_t place, std::string const& valid, char low,
 }
 
 TEST(hostile_input, every_byte_as_the_file_letter) {
-  try_every_byte(0, "a2", 'a', 'h');
+  try_every_byte(0, "abcdefgh");
 }
 
 TEST(hostile_input, every_byte_as_the_rank_digit) {
-  try_every_byte(1, "a2", '2', '7');
+  try_every_byte(1, "234567");
 }
 
 TEST(hostile_input, format_directives_are_echoed_literally) {

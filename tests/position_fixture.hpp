@@ -23,7 +23,7 @@ inline std::string square_name(Square square) {
           static_cast<char>('0' + rank_of(square))};
 }
 
-// Files written as their letters, "cde" for c, d and e.
+// The letters of a set's files, "cde" for c, d and e.
 inline std::string file_letters(FileSet files) {
   std::string letters;
   for (int file = 0; file < 8; ++file) {

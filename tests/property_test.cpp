@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 
@@ -30,39 +30,41 @@ struct assignments {
 // Pawn i takes a file at step i, so a set of taken files with i members
 // stands for the first i pawns placed.
 assignments enumerate_assignments(pawn_squares const& squares) {
+  // The files the next pawn may take once the files in taken are gone.
+  auto const open_files = [&](unsigned taken) {
+    auto const pawn = static_cast<std::size_t>(std::popcount(taken));
+    return static_cast<unsigned>(origin_files(squares[pawn])) & ~taken;
+  };
+  auto const for_each_file = [](unsigned files, auto&& visit) {
+    for (unsigned file = 0; file < 8; ++file) {
+      if ((files >> file & 1U) != 0) {
+        visit(file, 1U << file);
+      }
+    }
+  };
+
   std::array<int, 256> cost{};
   cost.fill(no_assignment);
   cost[0] = 0;
-  std::array<bool, 256> completes{};
-  completes[255] = true;
-  auto const files_of = [&](int pawn) {
-    return origin_files(squares[static_cast<std::size_t>(pawn)]);
-  };
-  auto const taken_count = [](unsigned taken) { return std::popcount(taken); };
-
   for (unsigned taken = 0; taken < 255; ++taken) {
     if (cost[taken] == no_assignment) {
       continue;
     }
-    int const pawn = taken_count(taken);
-    int const home = file_of(squares[static_cast<std::size_t>(pawn)]);
-    for (int file = 0; file < 8; ++file) {
-      unsigned const bit = 1U << static_cast<unsigned>(file);
-      if ((files_of(pawn) & static_cast<int>(bit)) != 0 && (taken & bit) == 0) {
-        int& next = cost[taken | bit];
-        next = std::min(next, cost[taken] + std::abs(file - home));
-      }
-    }
+    int const home =
+        file_of(squares[static_cast<std::size_t>(std::popcount(taken))]);
+    for_each_file(open_files(taken), [&](unsigned file, unsigned bit) {
+      int& next = cost[taken | bit];
+      next =
+          std::min(next, cost[taken] + std::abs(static_cast<int>(file) - home));
+    });
   }
+
+  std::array<bool, 256> completes{};
+  completes[255] = true;
   for (unsigned taken = 255; taken-- > 0;) {
-    int const pawn = taken_count(taken);
-    for (int file = 0; file < 8; ++file) {
-      unsigned const bit = 1U << static_cast<unsigned>(file);
-      if ((files_of(pawn) & static_cast<int>(bit)) != 0 && (taken & bit) == 0 &&
-          completes[taken | bit]) {
-        completes[taken] = true;
-      }
-    }
+    for_each_file(open_files(taken), [&](unsigned /*file*/, unsigned bit) {
+      completes[taken] = completes[taken] || completes[taken | bit];
+    });
   }
 
   assignments found;
@@ -71,15 +73,12 @@ assignments enumerate_assignments(pawn_squares const& squares) {
     if (cost[taken] == no_assignment) {
       continue;
     }
-    int const pawn = taken_count(taken);
-    for (int file = 0; file < 8; ++file) {
-      unsigned const bit = 1U << static_cast<unsigned>(file);
-      if ((files_of(pawn) & static_cast<int>(bit)) != 0 && (taken & bit) == 0 &&
-          completes[taken | bit]) {
-        found.used_files[static_cast<std::size_t>(pawn)] |=
-            static_cast<int>(bit);
+    auto const pawn = static_cast<std::size_t>(std::popcount(taken));
+    for_each_file(open_files(taken), [&](unsigned /*file*/, unsigned bit) {
+      if (completes[taken | bit]) {
+        found.used_files[pawn] |= static_cast<FileSet>(bit);
       }
-    }
+    });
   }
   return found;
 }

@@ -51,6 +51,13 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
   }
 }
 
+// Both ends close on exec, so a spawned program keeps only what it dups.
+std::array<int, 2> open_pipe() {
+  std::array<int, 2> ends{};
+  check(pipe2(ends.data(), O_CLOEXEC) == 0, "pipe");
+  return ends;
+}
+
 int shell_status(int wait_status) {
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
                                 : 128 + WTERMSIG(wait_status);
@@ -76,10 +83,8 @@ program_run run_program(std::vector<std::string> const& arguments,
                  [](std::string& argument) { return argument.data(); });
   argv.push_back(nullptr);
 
-  std::array<int, 2> out_pipe{};
-  std::array<int, 2> err_pipe{};
-  check(pipe2(out_pipe.data(), O_CLOEXEC) == 0, "pipe");
-  check(pipe2(err_pipe.data(), O_CLOEXEC) == 0, "pipe");
+  std::array<int, 2> const out_pipe = open_pipe();
+  std::array<int, 2> const err_pipe = open_pipe();
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -122,10 +127,8 @@ program_run run_entry_point(std::vector<std::string> const& arguments) {
                  [](std::string const& argument) { return argument.c_str(); });
   argv.push_back(nullptr);
 
-  std::array<int, 2> out_pipe{};
-  std::array<int, 2> err_pipe{};
-  check(pipe2(out_pipe.data(), O_CLOEXEC) == 0, "pipe");
-  check(pipe2(err_pipe.data(), O_CLOEXEC) == 0, "pipe");
+  std::array<int, 2> const out_pipe = open_pipe();
+  std::array<int, 2> const err_pipe = open_pipe();
   // Nothing the test process has buffered may be written twice.
   check(std::fflush(nullptr) == 0, "fflush");
   pid_t const pid = fork();
