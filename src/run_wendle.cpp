@@ -2,10 +2,10 @@
 
 #include "analysis/position.hpp"
 #include "analysis/solve_captures.hpp"
+#include "output/standard_output.hpp"
 #include "reports/board.hpp"
 #include "reports/origins.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -16,9 +16,9 @@ constexpr int failure_status = -1;
 // A report lost on the way to its reader must not end as a success; standard
 // error is the one place left to say so.
 [[noreturn]] void finish(int status) {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+  if (!standard_output.flush()) {
     // Past this line there is nowhere left to report a failure.
-    static_cast<void>(std::fputs("wendle: write error\n", stderr));
+    static_cast<void>(write_all(2, "wendle: write error\n"));
     std::exit(failure_status);
   }
   std::exit(status);
@@ -43,20 +43,24 @@ bool store_square(int pawn, char const* argument) {
 
 void run_wendle(int argc, char const* const* argv) {
   if (argc != expected_argc) {
-    std::puts("usage: Wendle a2 b2 b4 b5 b6 c7 d6 e4");
+    standard_output.put("usage: Wendle a2 b2 b4 b5 b6 c7 d6 e4\n");
     finish(failure_status);
   }
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
     char const* const argument = argv[pawn + 1];
     if (!store_square(pawn, argument)) {
-      std::printf("%s is incorrect\n", argument);
+      standard_output.put(argument);
+      standard_output.put(" is incorrect\n");
       finish(failure_status);
     }
   }
-  std::printf("Number of captures>=%d\n", solve_captures());
+  int const bound = solve_captures();
+  standard_output.put("Number of captures>=");
+  standard_output.put_number(bound);
+  standard_output.put('\n');
   print_board();
   print_fen();
-  std::putchar('\n');
+  standard_output.put('\n');
   print_origins();
   finish(0);
 }

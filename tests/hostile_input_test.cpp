@@ -70,6 +70,15 @@ TEST(hostile_input, one_mebibyte_argument) {
   expect_report(run_entry_point(with_first(good)));
 }
 
+// The entry point gets each argument in a block of its own size, so reading
+// the second character of an empty argument is a heap overflow the
+// sanitized build stops on.
+TEST(hostile_input, empty_and_one_character_arguments_read_in_bounds) {
+  expect_rejected(run_entry_point(with_first("")), "");
+  expect_rejected(run_entry_point(with_first("a")), "a");
+  expect_report(run_entry_point(with_first("a2")));
+}
+
 struct lost_output_case {
   char const* what;
   output_target target;
@@ -99,7 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
                          with_first("a2")},
         lost_output_case{"usage_line_to_dev_full", output_target::dev_full, {}},
         lost_output_case{"argument_message_to_closed_output",
-                         output_target::closed, with_first("z9")}),
+                         output_target::closed, with_first("z9")},
+        // Larger than any output buffer: the failed write happens before
+        // the end, and the final flush has nothing left to fail on.
+        lost_output_case{"long_argument_message_to_dev_full",
+                         output_target::dev_full,
+                         with_first(std::string(5000, 'z'))},
+        lost_output_case{"line_buffered_report_to_dev_full",
+                         output_target::dev_full_line_buffered,
+                         with_first("a2")},
+        lost_output_case{"line_buffered_message_to_dev_full",
+                         output_target::dev_full_line_buffered,
+                         with_first("z9")}),
     [](::testing::TestParamInfo<lost_output_case> const& param_info) {
       return std::string(param_info.param.what);
     });

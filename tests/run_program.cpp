@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <iterator>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -98,13 +99,28 @@ program_run run_program(std::vector<std::string> const& arguments,
   case output_target::closed:
     posix_spawn_file_actions_addclose(&actions, 1);
     break;
+  case output_target::dev_full_line_buffered:
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    break;
   }
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
 
+  // Line-buffered output is asked of the program through stdbuf, which
+  // execs it in place.
+  std::string stdbuf_name = "stdbuf";
+  std::string line_mode = "-oL";
+  std::string program = WENDLE_PROGRAM;
+  char const* path = WENDLE_PROGRAM;
+  if (target == output_target::dev_full_line_buffered) {
+    argv.front() = program.data();
+    argv.insert(argv.begin(), {stdbuf_name.data(), line_mode.data()});
+    path = "/usr/bin/stdbuf";
+  }
+
   pid_t pid = 0;
-  int const spawned = posix_spawn(&pid, WENDLE_PROGRAM, &actions, nullptr,
-                                  argv.data(), environ);
+  int const spawned =
+      posix_spawn(&pid, path, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -121,10 +137,16 @@ program_run run_program(std::vector<std::string> const& arguments,
 }
 
 program_run run_entry_point(std::vector<std::string> const& arguments) {
-  std::vector<std::string> copies = arguments;
+  // Each argument in a heap block of exactly its own size, as the kernel
+  // lays them out: a read past an argument's end is then one the sanitizers
+  // see, where a std::string's spare room would hide it.
+  std::vector<std::unique_ptr<char[]>> blocks;
   std::vector<char const*> argv{"wendle"};
-  std::transform(copies.begin(), copies.end(), std::back_inserter(argv),
-                 [](std::string const& argument) { return argument.c_str(); });
+  for (std::string const& argument : arguments) {
+    blocks.push_back(std::make_unique<char[]>(argument.size() + 1));
+    std::copy(argument.begin(), argument.end(), blocks.back().get());
+    argv.push_back(blocks.back().get());
+  }
   argv.push_back(nullptr);
 
   std::array<int, 2> const out_pipe = open_pipe();

@@ -10,7 +10,9 @@ struct program_run {
   int status = -1; // exit status as a shell sees it, 0 ... 255
 };
 
-enum class output_target { pipe, dev_full, closed };
+// Where the program's standard output goes: a pipe the test reads, a full
+// device, nowhere (closed), or a full device with the output line-buffered.
+enum class output_target { pipe, dev_full, closed, dev_full_line_buffered };
 
 // Runs the built wendle with these arguments (the program's name is added).
 program_run run_program(std::vector<std::string> const& arguments,

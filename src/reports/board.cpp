@@ -1,10 +1,10 @@
 #include "reports/board.hpp"
 
 #include "analysis/position.hpp"
+#include "output/standard_output.hpp"
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -16,11 +16,10 @@ constexpr int cell_of(int file, int rank) {
   return file * 8 + rank - 1;
 }
 
-// Gaps run from 1 to 8, so each is one digit; a character costs far less
-// than a formatted write, and a run is mostly start-up and output.
+// Gaps run from 1 to 8, so each is one digit.
 void print_gap(int gap) {
   if (gap != 0) {
-    std::putchar('0' + gap);
+    standard_output.put(static_cast<char>('0' + gap));
   }
 }
 
@@ -45,9 +44,9 @@ void print_board() {
   }
   for (int rank = 8; rank >= 1; --rank) {
     for (int file = 0; file < 8; ++file) {
-      std::putchar(position.board[cell_of(file, rank)]);
+      standard_output.put(position.board[cell_of(file, rank)]);
     }
-    std::putchar('\n');
+    standard_output.put('\n');
   }
 }
 
@@ -60,16 +59,16 @@ void print_fen() {
         continue;
       }
       print_gap(gap);
-      std::putchar('P');
+      standard_output.put('P');
       gap = 0;
     }
     if (rank > 1) {
       print_gap(gap);
-      std::putchar('/');
+      standard_output.put('/');
     } else if (gap != 0) {
       // Rank 1 is always empty of pawns; the kings make the board legal.
-      std::printf("K6k");
+      standard_output.put("K6k");
     }
   }
-  std::putchar('\n');
+  standard_output.put('\n');
 }

@@ -1,15 +1,14 @@
 #include "reports/origins.hpp"
 
 #include "analysis/position.hpp"
-
-#include <cstdio>
+#include "output/standard_output.hpp"
 
 namespace {
 
 // One character per file, a to h: its letter when in the set, "." if not.
 void print_file_set(FileSet files) {
   for (int file = 0; file < 8; ++file) {
-    std::putchar((files & (1 << file)) != 0 ? file_letter(file) : '.');
+    standard_output.put((files & (1 << file)) != 0 ? file_letter(file) : '.');
   }
 }
 
@@ -18,12 +17,14 @@ void print_file_set(FileSet files) {
 void print_origins() {
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
     Square const square = position.squares[pawn];
-    std::printf("P%c%d: ", file_letter(file_of(square)), rank_of(square));
+    standard_output.put('P');
+    standard_output.put(file_letter(file_of(square)));
+    standard_output.put(static_cast<char>('0' + rank_of(square)));
+    standard_output.put(": ");
     print_file_set(position.candidates[pawn]);
-    std::putchar(' ');
-    std::putchar(' ');
+    standard_output.put("  ");
     print_file_set(position.groups[pawn]);
-    std::putchar('\n');
+    standard_output.put('\n');
   }
-  std::putchar('\n');
+  standard_output.put('\n');
 }

@@ -1,0 +1,59 @@
+#include "output/output_buffer.hpp"
+
+#include <cerrno>
+#include <unistd.h>
+
+bool write_all(int descriptor, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t const written = ::write(descriptor, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+void output_buffer::put(std::string_view text) {
+  if (text.size() > data_.size() - used_) {
+    flush();
+    if (text.size() >= data_.size()) {
+      // Too large to gather: straight through, after what came before it.
+      if (!failed_ && !write_all(descriptor_, text)) {
+        failed_ = true;
+      }
+      return;
+    }
+  }
+  text.copy(data_.data() + used_, text.size());
+  used_ += text.size();
+}
+
+void output_buffer::put_number(long long value) {
+  std::array<char, 24> digits{};
+  std::size_t first = digits.size();
+  // Negated digit by digit, so that the most negative value needs no
+  // positive twin.
+  bool const negative = value < 0;
+  do {
+    long long const digit = value % 10;
+    digits[--first] = static_cast<char>('0' + (negative ? -digit : digit));
+    value /= 10;
+  } while (value != 0);
+  if (negative) {
+    digits[--first] = '-';
+  }
+  put(std::string_view(digits.data() + first, digits.size() - first));
+}
+
+bool output_buffer::flush() {
+  if (!failed_ && used_ != 0 &&
+      !write_all(descriptor_, std::string_view(data_.data(), used_))) {
+    failed_ = true;
+  }
+  used_ = 0;
+  return !failed_;
+}
