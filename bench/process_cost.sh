@@ -5,13 +5,17 @@
 #
 #   bench/process_cost.sh [PROGRAM]      (default: build/wendle)
 #
-# Prints both counts and their ratio; exits 1 if the ratio is above 1.30.
+# Both run under one fixed, minimal environment (env -i with PATH alone):
+# the dynamic loader's work grows with the environment, and it is most of
+# the floor, so the ratio moves with every variable the caller has set.
+#
+# Prints both counts and their ratio; exits 1 if the ratio is above 1.15.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build/wendle}")
 expected=$root/tests/golden/usage_example.out
 example=(a2 b2 b4 b5 b6 c7 d6 e4)
-bound=1.30
+bound=1.15
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,7 +35,7 @@ cc -O2 -o "$work/floor" "$work/floor.c"
   { echo "process_cost: the floor does not print the expected output" >&2; exit 2; }
 
 count() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+  env -i PATH=/usr/bin:/bin valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
     sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
 }
 
