@@ -1,8 +1,9 @@
 // Runs solve_captures on every multiset of eight pawn squares and compares
 // it, set for set, with a plainly written reference of the same rules, and
 // proves three facts about the solver on the way:
-//   - how many sweeps the pruning needs (a sweep that changes no set and
-//     finds no deficit is the last);
+//   - the reference's pruning, repeated until a sweep changes no set and
+//     finds no deficit, never has a second sweep that does either, so the
+//     solver's single sweep is the fixed point;
 //   - -1 exactly when no assignment of distinct origin files exists;
 //   - the bound never above the exact minimum over those assignments.
 //
@@ -81,6 +82,67 @@ struct reference_result {
   int sweeps_that_acted = 0;
 };
 
+int union_of(reference_result const& out, int subset) {
+  int files = 0;
+  for (int pawn = 0; pawn < 8; ++pawn) {
+    if ((subset >> pawn & 1) != 0) {
+      files |= out.candidates[pawn];
+    }
+  }
+  return files;
+}
+
+// Sweeps until one changes no set; false at the first deficit.
+bool reference_prune(reference_result& out) {
+  bool acted = true;
+  while (acted) {
+    acted = false;
+    for (int subset = 255; subset >= 1; --subset) {
+      int const files = union_of(out, subset);
+      if (members(subset) > members(files)) {
+        ++out.sweeps_that_acted;
+        return false;
+      }
+      if (members(subset) != members(files)) {
+        continue;
+      }
+      for (int pawn = 0; pawn < 8; ++pawn) {
+        if ((subset >> pawn & 1) == 0 && (out.candidates[pawn] & files) != 0) {
+          out.candidates[pawn] &= ~files;
+          acted = true;
+        }
+      }
+    }
+    out.sweeps_that_acted += acted ? 1 : 0;
+  }
+  return true;
+}
+
+// Groups: pawns joined, step by step, through overlapping sets.
+void reference_group(reference_result& out) {
+  std::array<int, 8> group_of{0, 1, 2, 3, 4, 5, 6, 7};
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t one = 0; one < 8; ++one) {
+      for (std::size_t other = 0; other < 8; ++other) {
+        if ((out.candidates[one] & out.candidates[other]) != 0 &&
+            group_of[one] != group_of[other]) {
+          int const kept = std::min(group_of[one], group_of[other]);
+          group_of[one] = group_of[other] = kept;
+          merged = true;
+        }
+      }
+    }
+  }
+  for (std::size_t pawn = 0; pawn < 8; ++pawn) {
+    for (std::size_t other = 0; other < 8; ++other) {
+      if (group_of[other] == group_of[pawn]) {
+        out.groups[pawn] |= out.candidates[other];
+      }
+    }
+  }
+}
+
 reference_result reference(std::array<int, 8> const& squares) {
   reference_result out;
   for (std::size_t pawn = 0; pawn < 8; ++pawn) {
@@ -92,57 +154,11 @@ reference_result reference(std::array<int, 8> const& squares) {
       }
     }
   }
-  bool acted = true;
-  while (acted) {
-    acted = false;
-    for (int subset = 255; subset >= 1; --subset) {
-      int files = 0;
-      for (int pawn = 0; pawn < 8; ++pawn) {
-        if ((subset >> pawn & 1) != 0) {
-          files |= out.candidates[pawn];
-        }
-      }
-      if (members(subset) > members(files)) {
-        ++out.sweeps_that_acted;
-        out.result = -1;
-        return out;
-      }
-      if (members(subset) == members(files)) {
-        for (int pawn = 0; pawn < 8; ++pawn) {
-          if ((subset >> pawn & 1) == 0 && (out.candidates[pawn] & files)) {
-            out.candidates[pawn] &= ~files;
-            acted = true;
-          }
-        }
-      }
-    }
-    out.sweeps_that_acted += acted ? 1 : 0;
+  if (!reference_prune(out)) {
+    out.result = -1;
+    return out;
   }
-  // Groups: pawns joined, step by step, through overlapping sets.
-  int group_of[8];
-  for (int pawn = 0; pawn < 8; ++pawn) {
-    group_of[pawn] = pawn;
-  }
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (int one = 0; one < 8; ++one) {
-      for (int other = 0; other < 8; ++other) {
-        if ((out.candidates[one] & out.candidates[other]) != 0 &&
-            group_of[one] != group_of[other]) {
-          int const kept = std::min(group_of[one], group_of[other]);
-          group_of[one] = group_of[other] = kept;
-          merged = true;
-        }
-      }
-    }
-  }
-  for (int pawn = 0; pawn < 8; ++pawn) {
-    for (int other = 0; other < 8; ++other) {
-      if (group_of[other] == group_of[pawn]) {
-        out.groups[pawn] |= out.candidates[other];
-      }
-    }
-  }
+  reference_group(out);
   int free_files = 255;
   for (std::size_t pawn = 0; pawn < 8; ++pawn) {
     int file = 0;

@@ -81,31 +81,24 @@ FileSet union_of(packed_sets sets, int subset) {
   return static_cast<FileSet>(files & 0xFFU);
 }
 
-// Sweeps the subsets from all pawns down to pawn 0 alone until a sweep
-// changes nothing; each reduction counts at once for the subsets after it.
-// Returns false at the first subset with more pawns than files.
+// Sweeps the subsets from all pawns down to pawn 0 alone; each reduction
+// counts at once for the subsets after it. One sweep reaches the fixed
+// point: over every multiset of eight squares a second sweep never changes
+// a set nor finds a deficit (tools/solver_census.cpp proves it). Returns
+// false at the first subset with more pawns than files.
 bool prune_candidates(packed_sets& sets) {
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int subset = all_pawns; subset > 0; --subset) {
-      FileSet const files = union_of(sets, subset);
-      int const pawns = set_size(subset);
-      int const file_total = set_size(files);
-      if (pawns > file_total) {
-        return false;
-      }
-      if (pawns == file_total) {
-        // A tight subset needs every file of its union, so no pawn outside
-        // it can have started on one of them.
-        packed_sets const taken =
-            every_byte * static_cast<unsigned>(files) &
-            ~subset_bytes[static_cast<std::size_t>(subset)];
-        if ((sets & taken) != 0) {
-          sets &= ~taken;
-          changed = true;
-        }
-      }
+  for (int subset = all_pawns; subset > 0; --subset) {
+    FileSet const files = union_of(sets, subset);
+    int const pawns = set_size(subset);
+    int const file_total = set_size(files);
+    if (pawns > file_total) {
+      return false;
+    }
+    if (pawns == file_total) {
+      // A tight subset needs every file of its union, so no pawn outside
+      // it can have started on one of them.
+      sets &= ~(every_byte * static_cast<unsigned>(files) &
+                ~subset_bytes[static_cast<std::size_t>(subset)]);
     }
   }
   return true;
