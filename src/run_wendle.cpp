@@ -2,6 +2,7 @@
 
 #include "analysis/position.hpp"
 #include "analysis/solve_captures.hpp"
+#include "options/run_options.hpp"
 #include "output/standard_output.hpp"
 #include "reports/board.hpp"
 #include "reports/origins.hpp"
@@ -42,6 +43,10 @@ bool store_square(int pawn, char const* argument) {
 } // namespace
 
 void run_wendle(int argc, char const* const* argv) {
+  // Every other command line is the eight-square form.
+  if (argc > 1 && argv[1][0] == '-' && argv[1][1] == '-') {
+    run_options(argc, argv);
+  }
   if (argc != expected_argc) {
     standard_output.put("usage: Wendle a2 b2 b4 b5 b6 c7 d6 e4\n");
     finish(failure_status);

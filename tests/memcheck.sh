@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program under valgrind's memcheck on good positions, impossible
-# ones and each kind of bad argument: no memory error, nothing left on the
-# heap, and no allocation beyond the C library's standard-output buffer.
+# ones, each kind of bad argument and the option forms: no memory error,
+# nothing left on the heap, and no allocation beyond one buffer.
 set -uo pipefail
 program=${1:?usage: memcheck.sh PROGRAM}
 log=$(mktemp)
@@ -44,6 +44,14 @@ check 255 a2 b2 c2 d2 e2 f2 g2 h9
 check 255 "$(printf '\xe9')2" b2 c2 d2 e2 f2 g2 h2
 check 255 '%s%n%s%n' b2 c2 d2 e2 f2 g2 h2
 check 255 "$(head -c 100000 /dev/zero | tr '\0' x)" b2 c2 d2 e2 f2 g2 h2
+check 0 --fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1
+check 0 --fen 'KK1k4/8/8/8/8/8/PPPPPPPP/QQp5 w Q e6' --json
+check 0 --fen 4k3/8/8/8/8/P7/PP6/4K3 w
+check 255 --fen 8/8/8/8/8/8/8/K5k
+check 255 --fen
+check 255 --bogus
+check 0 --help
+check 0 --version
 
 echo "$((total - failures)) passed, $failures failed"
 ((failures == 0))

@@ -63,14 +63,17 @@ TEST_F(piped_output, keeps_the_order_around_a_text_larger_than_the_buffer) {
 // write, or the lost text would end as a success.
 TEST(output_buffer, a_failure_is_kept) {
   int const full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
+  EXPECT_GE(full, 0);
   output_buffer out(full);
   out.put(std::string(10000, 'z'));
-  EXPECT_TRUE(out.failed());
-  EXPECT_FALSE(out.flush());
+  bool const failed_at_once = out.failed();
+  bool const first_flush = out.flush();
   out.put('x');
-  EXPECT_FALSE(out.flush());
+  bool const second_flush = out.flush();
   close(full);
+  EXPECT_TRUE(failed_at_once);
+  EXPECT_FALSE(first_flush);
+  EXPECT_FALSE(second_flush);
 
   output_buffer small(-1);
   small.put("lost");

@@ -108,11 +108,11 @@ program_run run_program(std::vector<std::string> const& arguments,
 
   // Line-buffered output is asked of the program through stdbuf, which
   // execs it in place.
-  std::string stdbuf_name = "stdbuf";
-  std::string line_mode = "-oL";
   std::string program = WENDLE_PROGRAM;
   char const* path = WENDLE_PROGRAM;
   if (target == output_target::dev_full_line_buffered) {
+    static std::array<char, 7> stdbuf_name{"stdbuf"};
+    static std::array<char, 4> line_mode{"-oL"};
     argv.front() = program.data();
     argv.insert(argv.begin(), {stdbuf_name.data(), line_mode.data()});
     path = "/usr/bin/stdbuf";

@@ -1,5 +1,8 @@
 #include "output/output_buffer.hpp"
 
+#include "output/decimal.hpp"
+
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -28,25 +31,13 @@ void output_buffer::put(std::string_view text) {
       return;
     }
   }
-  text.copy(data_.data() + used_, text.size());
+  std::copy(text.begin(), text.end(), data_.begin() + used_);
   used_ += text.size();
 }
 
 void output_buffer::put_number(long long value) {
-  std::array<char, 24> digits{};
-  std::size_t first = digits.size();
-  // Negated digit by digit, so that the most negative value needs no
-  // positive twin.
-  bool const negative = value < 0;
-  do {
-    long long const digit = value % 10;
-    digits[--first] = static_cast<char>('0' + (negative ? -digit : digit));
-    value /= 10;
-  } while (value != 0);
-  if (negative) {
-    digits[--first] = '-';
-  }
-  put(std::string_view(digits.data() + first, digits.size() - first));
+  decimal_digits digits{};
+  put(to_decimal(value, digits));
 }
 
 bool output_buffer::flush() {

@@ -9,7 +9,8 @@
 
 class output_buffer {
 public:
-  explicit constexpr output_buffer(int descriptor) : descriptor_(descriptor) {}
+  explicit constexpr output_buffer(int descriptor) noexcept
+      : descriptor_(descriptor) {}
 
   void put(char character) {
     if (used_ == data_.size()) {

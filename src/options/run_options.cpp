@@ -1,0 +1,144 @@
+#include "options/run_options.hpp"
+
+#include "output/output_buffer.hpp"
+#include "output/text_buffer.hpp"
+#include "position/read_fen.hpp"
+#include "position_reports/json_report.hpp"
+#include "position_reports/text_report.hpp"
+#include "verdict/analyse_position.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#ifndef WENDLE_VERSION
+#error "WENDLE_VERSION is set by the build"
+#endif
+
+namespace {
+
+constexpr int failure_status = 255;
+
+constexpr std::string_view help_text =
+    "usage: wendle SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE\n"
+    "       wendle --fen FEN [--json]\n"
+    "       wendle --help | --version\n"
+    "\n"
+    "  SQUARE x 8     eight white pawns (a2 ... h7): the least number of\n"
+    "                 captures they made, and their possible origin files\n"
+    "  --fen FEN      analyse one position given as FEN or EPD; its fields\n"
+    "                 may be one argument or several\n"
+    "  --json         the analysis as one JSON object on one line\n"
+    "  --help         this text\n"
+    "  --version      the program's version\n"
+    "\n"
+    "\"impossible\" is a proof; \"possible\" means no contradiction was "
+    "found.\n";
+
+// Output that cannot be written must not end as a success.
+[[noreturn]] void finish(std::string_view output) {
+  if (!write_all(1, output)) {
+    static_cast<void>(write_all(2, "wendle: write error\n"));
+    std::exit(failure_status);
+  }
+  std::exit(0);
+}
+
+// One line on standard error, nothing on standard output.
+[[noreturn]] void refuse(text_buffer& message) {
+  message.put('\n');
+  static_cast<void>(write_all(2, message.text()));
+  std::exit(failure_status);
+}
+
+// Room for one line about the command line; a longer argument is cut.
+constexpr std::size_t message_room = 512;
+
+[[noreturn]] void refuse(std::string_view what) {
+  std::array<char, message_room> storage{};
+  text_buffer message(storage.data(), storage.size());
+  message.put("wendle: ");
+  message.put(what);
+  refuse(message);
+}
+
+[[noreturn]] void refuse_argument(std::string_view what, char const* argument) {
+  std::array<char, message_room> storage{};
+  text_buffer message(storage.data(), storage.size());
+  message.put("wendle: ");
+  message.put(what);
+  message.put(argument);
+  refuse(message);
+}
+
+// Room for the text report of any position: 96 origin lines at most.
+constexpr std::size_t report_room = 16384;
+// Room for the FEN given as several arguments, joined by blanks.
+constexpr std::size_t fen_room = 4096;
+
+[[noreturn]] void run_fen(std::string_view fen, bool json) {
+  fen_reading const reading = read_fen(fen);
+  std::array<char, report_room> storage{};
+  text_buffer out(storage.data(), storage.size());
+  if (!reading.ok()) {
+    out.put("wendle: FEN ");
+    describe_fen_error(reading.error, out);
+    refuse(out);
+  }
+  position_analysis const analysis = analyse_position(reading.position);
+  if (json) {
+    write_position_json(reading.fields, analysis, out);
+    out.put('\n');
+  } else {
+    write_text_report(reading.fields, reading.position, analysis, out);
+  }
+  finish(out.text());
+}
+
+} // namespace
+
+void run_options(int argc, char const* const* argv) {
+  bool json = false;
+  bool fen_given = false;
+  std::array<char, fen_room> fen_storage{};
+  text_buffer fen(fen_storage.data(), fen_storage.size());
+  for (int index = 1; index < argc; ++index) {
+    std::string_view const argument = argv[index];
+    if (argument == "--help") {
+      finish(help_text);
+    }
+    if (argument == "--version") {
+      finish("wendle " WENDLE_VERSION "\n");
+    }
+    if (argument == "--json") {
+      json = true;
+    } else if (argument == "--fen") {
+      if (fen_given) {
+        refuse("--fen is given twice");
+      }
+      fen_given = true;
+      // The fields follow as one argument or several, up to the next option.
+      while (index + 1 < argc &&
+             !std::string_view(argv[index + 1]).starts_with("--")) {
+        if (fen.size() != 0) {
+          fen.put(' ');
+        }
+        fen.put(argv[++index]);
+      }
+    } else if (argument.starts_with("--")) {
+      refuse_argument("unknown option ", argv[index]);
+    } else {
+      refuse_argument("unexpected argument ", argv[index]);
+    }
+  }
+  if (!fen_given) {
+    refuse("no position given: use --fen FEN");
+  }
+  if (fen.size() == 0) {
+    refuse("--fen needs a FEN");
+  }
+  if (fen.overflowed()) {
+    refuse("FEN too long");
+  }
+  run_fen(fen.text(), json);
+}

@@ -1,0 +1,51 @@
+// Text gathered in memory the caller owns, for reports that are formatted
+// first and written later (one position's report, a batch of lines).
+#pragma once
+
+#include "output/decimal.hpp"
+
+#include <cstddef>
+#include <string_view>
+
+class text_buffer {
+public:
+  constexpr text_buffer(char* storage, std::size_t capacity)
+      : data_(storage), capacity_(capacity) {}
+
+  constexpr void put(char character) {
+    if (size_ < capacity_) {
+      data_[size_++] = character;
+    } else {
+      overflowed_ = true;
+    }
+  }
+
+  constexpr void put(std::string_view text) {
+    for (char const character : text) {
+      put(character);
+    }
+  }
+
+  constexpr void put_number(long long value) {
+    decimal_digits digits{};
+    put(to_decimal(value, digits));
+  }
+
+  [[nodiscard]] constexpr std::string_view text() const {
+    return {data_, size_};
+  }
+  [[nodiscard]] constexpr std::size_t size() const { return size_; }
+  // True when text was cut off for want of room; callers size the storage
+  // so that this never happens.
+  [[nodiscard]] constexpr bool overflowed() const { return overflowed_; }
+  constexpr void clear() {
+    size_ = 0;
+    overflowed_ = false;
+  }
+
+private:
+  char* data_;
+  std::size_t capacity_;
+  std::size_t size_ = 0;
+  bool overflowed_ = false;
+};

@@ -1,0 +1,88 @@
+// A chess position as a plain value: the men on the 64 squares, the side to
+// move, the castling rights and the en-passant target square.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <numeric>
+
+// A square of the whole board: a1 = 0, b1 = 1 ... h8 = 63.
+using board_square = int;
+
+// A set of board squares, bit n for square n.
+using square_set = std::uint64_t;
+
+enum class colour : std::uint8_t { white, black };
+
+inline constexpr std::array<colour, 2> both_colours{colour::white,
+                                                    colour::black};
+
+constexpr colour opponent_of(colour side) {
+  return side == colour::white ? colour::black : colour::white;
+}
+
+constexpr int index_of(colour side) {
+  return side == colour::white ? 0 : 1;
+}
+
+enum class man_kind : std::uint8_t { king, queen, rook, bishop, knight, pawn };
+
+inline constexpr int kind_count = 6;
+
+constexpr int board_file(board_square square) {
+  return square & 7;
+}
+constexpr int board_rank(board_square square) {
+  return (square >> 3) + 1;
+}
+constexpr board_square board_square_at(int file, int rank) {
+  return (rank - 1) * 8 + file;
+}
+constexpr square_set square_bit(board_square square) {
+  return square_set{1} << static_cast<unsigned>(square);
+}
+
+// a1 is dark, and colours alternate along ranks and files.
+constexpr bool is_light_square(board_square square) {
+  return ((board_file(square) + board_rank(square)) & 1) == 0;
+}
+
+static_assert(!is_light_square(board_square_at(0, 1)));
+static_assert(is_light_square(board_square_at(7, 1)));
+static_assert(!is_light_square(board_square_at(7, 8)));
+
+// Castling rights as bits, in the order FEN writes them.
+enum castling_right : std::uint8_t {
+  white_kingside = 1,
+  white_queenside = 2,
+  black_kingside = 4,
+  black_queenside = 8,
+};
+
+inline constexpr int no_square = -1;
+
+struct board_position {
+  // men[colour][kind]: the squares that colour's men of that kind stand on.
+  std::array<std::array<square_set, kind_count>, 2> men{};
+  colour side_to_move = colour::white;
+  std::uint8_t castling = 0;
+  board_square en_passant = no_square;
+
+  [[nodiscard]] constexpr square_set of(colour side, man_kind kind) const {
+    return men[static_cast<std::size_t>(index_of(side))]
+              [static_cast<std::size_t>(kind)];
+  }
+  constexpr void place(colour side, man_kind kind, board_square square) {
+    men[static_cast<std::size_t>(index_of(side))]
+       [static_cast<std::size_t>(kind)] |= square_bit(square);
+  }
+  [[nodiscard]] constexpr square_set all_of(colour side) const {
+    auto const& kinds = men[static_cast<std::size_t>(index_of(side))];
+    return std::accumulate(kinds.begin(), kinds.end(), square_set{0},
+                           std::bit_or<>());
+  }
+  [[nodiscard]] constexpr square_set occupied() const {
+    return all_of(colour::white) | all_of(colour::black);
+  }
+};

@@ -1,0 +1,272 @@
+#include "position/read_fen.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace {
+
+constexpr bool is_blank(char character) {
+  return character == ' ' || character == '\t';
+}
+
+// Hands out the blank-separated fields of a text one at a time.
+class field_cursor {
+public:
+  explicit constexpr field_cursor(std::string_view text) : rest_(text) {}
+
+  // The next field, or an empty view when none is left.
+  constexpr std::string_view next() {
+    std::size_t start = 0;
+    while (start < rest_.size() && is_blank(rest_[start])) {
+      ++start;
+    }
+    std::size_t end = start;
+    while (end < rest_.size() && !is_blank(rest_[end])) {
+      ++end;
+    }
+    std::string_view const field(rest_.data() + start, end - start);
+    rest_.remove_prefix(end);
+    return field;
+  }
+
+private:
+  std::string_view rest_;
+};
+
+struct man_letter {
+  char letter;
+  colour side;
+  man_kind kind;
+};
+
+constexpr std::array<man_letter, 12> man_letters{{
+    {'K', colour::white, man_kind::king},
+    {'Q', colour::white, man_kind::queen},
+    {'R', colour::white, man_kind::rook},
+    {'B', colour::white, man_kind::bishop},
+    {'N', colour::white, man_kind::knight},
+    {'P', colour::white, man_kind::pawn},
+    {'k', colour::black, man_kind::king},
+    {'q', colour::black, man_kind::queen},
+    {'r', colour::black, man_kind::rook},
+    {'b', colour::black, man_kind::bishop},
+    {'n', colour::black, man_kind::knight},
+    {'p', colour::black, man_kind::pawn},
+}};
+
+constexpr man_letter const* find_man(char letter) {
+  auto const* const found = std::find_if(
+      man_letters.begin(), man_letters.end(),
+      [letter](man_letter const& entry) { return entry.letter == letter; });
+  return found == man_letters.end() ? nullptr : found;
+}
+
+// Eight ranks from 8 down to 1, each adding up to eight files.
+fen_error read_placement(std::string_view field, board_position& position) {
+  if (field.empty()) {
+    return {fen_fault::empty};
+  }
+  auto const ranks =
+      static_cast<int>(std::count(field.begin(), field.end(), '/')) + 1;
+  if (ranks != 8) {
+    return {fen_fault::rank_count, 0, ranks};
+  }
+  int rank = 8;
+  int file = 0;
+  for (std::size_t index = 0; index <= field.size(); ++index) {
+    char const character = index < field.size() ? field[index] : '/';
+    if (character == '/') {
+      if (file != 8) {
+        return {fen_fault::rank_width, rank, file};
+      }
+      --rank;
+      file = 0;
+    } else if (character >= '1' && character <= '8') {
+      file += character - '0';
+    } else if (man_letter const* const man = find_man(character)) {
+      if (file < 8) {
+        position.place(man->side, man->kind, board_square_at(file, rank));
+      }
+      ++file;
+    } else {
+      return {fen_fault::piece_character, rank, 0, character};
+    }
+  }
+  return {};
+}
+
+constexpr std::uint8_t castling_bit(char letter) {
+  switch (letter) {
+  case 'K':
+    return white_kingside;
+  case 'Q':
+    return white_queenside;
+  case 'k':
+    return black_kingside;
+  case 'q':
+    return black_queenside;
+  default:
+    return 0;
+  }
+}
+
+bool read_castling(std::string_view field, std::uint8_t& rights) {
+  if (field == "-") {
+    return true;
+  }
+  if (field.empty() || field.size() > 4) {
+    return false;
+  }
+  for (char const letter : field) {
+    std::uint8_t const bit = castling_bit(letter);
+    if (bit == 0 || (rights & bit) != 0) {
+      return false;
+    }
+    rights = static_cast<std::uint8_t>(rights | bit);
+  }
+  return true;
+}
+
+bool read_en_passant(std::string_view field, board_square& square) {
+  if (field == "-") {
+    return true;
+  }
+  if (field.size() != 2 || field[0] < 'a' || field[0] > 'h' ||
+      (field[1] != '3' && field[1] != '6')) {
+    return false;
+  }
+  square = board_square_at(field[0] - 'a', field[1] - '0');
+  return true;
+}
+
+constexpr bool is_number(std::string_view field) {
+  return !field.empty() &&
+         std::all_of(field.begin(), field.end(), [](char character) {
+           return character >= '0' && character <= '9';
+         });
+}
+
+// A field meant as a clock, good or bad; EPD operations begin with a letter.
+constexpr bool looks_like_a_clock(std::string_view field) {
+  return !field.empty() && ((field[0] >= '0' && field[0] <= '9') ||
+                            field[0] == '-' || field[0] == '+');
+}
+
+static_assert(is_number("0") && is_number("120") && !is_number("-1") &&
+              !is_number("5x") && !is_number(""));
+static_assert(looks_like_a_clock("-3") && !looks_like_a_clock("bm"));
+
+} // namespace
+
+fen_reading read_fen(std::string_view text) {
+  fen_reading reading;
+  field_cursor fields(text);
+  reading.fields.placement = fields.next();
+  reading.error = read_placement(reading.fields.placement, reading.position);
+  if (!reading.ok()) {
+    return reading;
+  }
+
+  std::string_view const side = fields.next();
+  if (!side.empty()) {
+    if (side != "w" && side != "b") {
+      reading.error = {fen_fault::side_to_move};
+      return reading;
+    }
+    reading.fields.side_to_move = side;
+  }
+  reading.position.side_to_move =
+      reading.fields.side_to_move == "b" ? colour::black : colour::white;
+
+  std::string_view const castling = fields.next();
+  if (!castling.empty()) {
+    if (!read_castling(castling, reading.position.castling)) {
+      reading.error = {fen_fault::castling};
+      return reading;
+    }
+    reading.fields.castling = castling;
+  }
+
+  std::string_view const en_passant = fields.next();
+  if (!en_passant.empty()) {
+    if (!read_en_passant(en_passant, reading.position.en_passant)) {
+      reading.error = {fen_fault::en_passant};
+      return reading;
+    }
+    reading.fields.en_passant = en_passant;
+  }
+
+  std::string_view const half_move = fields.next();
+  if (!looks_like_a_clock(half_move)) {
+    return reading;
+  }
+  if (!is_number(half_move)) {
+    reading.error = {fen_fault::half_move_clock};
+    return reading;
+  }
+  std::string_view const full_move = fields.next();
+  if (looks_like_a_clock(full_move) && !is_number(full_move)) {
+    reading.error = {fen_fault::full_move_clock};
+  }
+  return reading;
+}
+
+void describe_fen_error(fen_error const& error, text_buffer& out) {
+  auto const put_rank = [&out](int rank) {
+    out.put("placement field, rank ");
+    out.put_number(rank);
+    out.put(": ");
+  };
+  switch (error.fault) {
+  case fen_fault::none:
+    out.put("no error");
+    break;
+  case fen_fault::empty:
+    out.put("the FEN is empty");
+    break;
+  case fen_fault::rank_count:
+    out.put("placement field: ");
+    out.put_number(error.count);
+    out.put(error.count == 1 ? " rank, not 8" : " ranks, not 8");
+    break;
+  case fen_fault::piece_character: {
+    put_rank(error.rank);
+    auto const byte = static_cast<unsigned char>(error.found);
+    if (byte > ' ' && byte < 127) {
+      out.put('\'');
+      out.put(error.found);
+      out.put('\'');
+    } else {
+      // Control and non-ASCII bytes by value, so that the message stays
+      // one printable line.
+      constexpr std::string_view hex = "0123456789abcdef";
+      out.put("byte 0x");
+      out.put(hex[byte >> 4U]);
+      out.put(hex[byte & 15U]);
+    }
+    out.put(" is not a piece letter (KQRBNPkqrbnp) or a digit 1-8");
+    break;
+  }
+  case fen_fault::rank_width:
+    put_rank(error.rank);
+    out.put_number(error.count);
+    out.put(error.count == 1 ? " file, not 8" : " files, not 8");
+    break;
+  case fen_fault::side_to_move:
+    out.put("side-to-move field: not w or b");
+    break;
+  case fen_fault::castling:
+    out.put("castling field: not - or distinct letters from KQkq");
+    break;
+  case fen_fault::en_passant:
+    out.put("en-passant field: not - or a square on rank 3 or 6");
+    break;
+  case fen_fault::half_move_clock:
+    out.put("half-move clock: not a non-negative integer");
+    break;
+  case fen_fault::full_move_clock:
+    out.put("full-move clock: not a non-negative integer");
+    break;
+  }
+}

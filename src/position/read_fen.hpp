@@ -1,0 +1,57 @@
+// Strict reading of a FEN or EPD record, field by field, into a position.
+#pragma once
+
+#include "output/text_buffer.hpp"
+#include "position/board_position.hpp"
+
+#include <cstdint>
+#include <string_view>
+
+enum class fen_fault : std::uint8_t {
+  none,
+  empty,
+  rank_count,
+  piece_character,
+  rank_width,
+  side_to_move,
+  castling,
+  en_passant,
+  half_move_clock,
+  full_move_clock,
+};
+
+// What was wrong and where: the rank (8 down to 1) of a placement fault,
+// the count of ranks or files found, and the offending character.
+struct fen_error {
+  fen_fault fault = fen_fault::none;
+  int rank = 0;
+  int count = 0;
+  char found = 0;
+};
+
+// The first four fields as they were given, defaults filled in; they point
+// into the text that was read.
+struct fen_fields {
+  std::string_view placement;
+  std::string_view side_to_move = "w";
+  std::string_view castling = "-";
+  std::string_view en_passant = "-";
+};
+
+struct fen_reading {
+  board_position position;
+  fen_fields fields;
+  fen_error error;
+
+  [[nodiscard]] bool ok() const { return error.fault == fen_fault::none; }
+};
+
+// Fields are separated by blanks or tabs. The placement field is required;
+// side to move, castling and en passant default to w, - and -; two clocks
+// may follow, and anything after the fourth field that is not a clock is
+// taken as EPD operations and ignored.
+fen_reading read_fen(std::string_view text);
+
+// The error in words, without the program's name: "placement field, rank
+// 3: 9 files, not 8".
+void describe_fen_error(fen_error const& error, text_buffer& out);

@@ -1,0 +1,97 @@
+#include "position_reports/json_report.hpp"
+
+#include "position_reports/square_names.hpp"
+
+namespace {
+
+void write_colour(colour_figures const& figures, text_buffer& out) {
+  out.put("{\"pawns\":");
+  out.put_number(figures.pawns);
+  out.put(",\"men\":");
+  out.put_number(figures.men);
+  out.put(",\"opponent_missing\":");
+  out.put_number(figures.opponent_missing);
+  out.put(",\"pawn_captures\":");
+  if (figures.origins.assignable) {
+    out.put_number(figures.origins.captures);
+  } else {
+    out.put("null");
+  }
+  out.put(",\"promotions\":");
+  out.put_number(figures.promotions);
+  out.put(",\"origins\":{");
+  pawn_origins const& origins = figures.origins;
+  for (int pawn = 0; pawn < origins.count; ++pawn) {
+    auto const index = static_cast<std::size_t>(pawn);
+    if (pawn != 0) {
+      out.put(',');
+    }
+    out.put('"');
+    put_square_name(origins.squares[index], out);
+    out.put("\":\"");
+    put_file_letters(origins.files[index], out);
+    out.put('"');
+  }
+  out.put("}}");
+}
+
+} // namespace
+
+void write_fen_fields(fen_fields const& fields, text_buffer& out) {
+  out.put(fields.placement);
+  out.put(' ');
+  out.put(fields.side_to_move);
+  out.put(' ');
+  out.put(fields.castling);
+  out.put(' ');
+  out.put(fields.en_passant);
+}
+
+void write_json_string(std::string_view text, text_buffer& out) {
+  constexpr std::string_view hex = "0123456789abcdef";
+  out.put('"');
+  for (char const character : text) {
+    auto const byte = static_cast<unsigned char>(character);
+    if (character == '"' || character == '\\') {
+      out.put('\\');
+      out.put(character);
+    } else if (byte < 0x20) {
+      out.put("\\u00");
+      out.put(hex[byte >> 4U]);
+      out.put(hex[byte & 15U]);
+    } else {
+      out.put(character);
+    }
+  }
+  out.put('"');
+}
+
+void write_position_members(fen_fields const& fields,
+                            position_analysis const& analysis,
+                            text_buffer& out) {
+  out.put("\"fen\":\"");
+  write_fen_fields(fields, out);
+  out.put("\",\"impossible\":");
+  out.put(analysis.impossible() ? "true" : "false");
+  out.put(",\"reasons\":[");
+  bool first = true;
+  for (reason_entry const& entry : reason_table) {
+    if (analysis.has(entry.which)) {
+      out.put(first ? "\"" : ",\"");
+      out.put(entry.code);
+      out.put('"');
+      first = false;
+    }
+  }
+  out.put("],\"white\":");
+  write_colour(analysis.of(colour::white), out);
+  out.put(",\"black\":");
+  write_colour(analysis.of(colour::black), out);
+}
+
+void write_position_json(fen_fields const& fields,
+                         position_analysis const& analysis, text_buffer& out) {
+  out.put('{');
+  write_position_members(fields, analysis, out);
+  out.put('}');
+}

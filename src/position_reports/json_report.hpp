@@ -1,0 +1,25 @@
+// The analysis of a position as one JSON object on one line.
+#pragma once
+
+#include "output/text_buffer.hpp"
+#include "position/read_fen.hpp"
+#include "verdict/analyse_position.hpp"
+
+#include <string_view>
+
+// The first four fields, single-spaced.
+void write_fen_fields(fen_fields const& fields, text_buffer& out);
+
+// A JSON string: quotes, backslashes and control bytes escaped.
+void write_json_string(std::string_view text, text_buffer& out);
+
+// The members of the position object without its braces, so that a caller
+// can put members of its own before them:
+// "fen":...,"impossible":...,"reasons":[...],"white":{...},"black":{...}
+void write_position_members(fen_fields const& fields,
+                            position_analysis const& analysis,
+                            text_buffer& out);
+
+// The whole object, without a newline.
+void write_position_json(fen_fields const& fields,
+                         position_analysis const& analysis, text_buffer& out);

@@ -1,0 +1,28 @@
+// Squares and file sets as the position reports print them.
+#pragma once
+
+#include "analysis/position.hpp"
+#include "output/text_buffer.hpp"
+#include "position/board_position.hpp"
+
+// "e4".
+inline void put_square_name(board_square square, text_buffer& out) {
+  out.put(file_letter(board_file(square)));
+  out.put(static_cast<char>('0' + board_rank(square)));
+}
+
+// The letters of the files in the set, "cde" for c, d and e.
+inline void put_file_letters(FileSet files, text_buffer& out) {
+  for (int file = 0; file < 8; ++file) {
+    if ((files & (1 << file)) != 0) {
+      out.put(file_letter(file));
+    }
+  }
+}
+
+// One character per file, a to h: its letter when in the set, "." if not.
+inline void put_file_view(FileSet files, text_buffer& out) {
+  for (int file = 0; file < 8; ++file) {
+    out.put((files & (1 << file)) != 0 ? file_letter(file) : '.');
+  }
+}

@@ -1,0 +1,181 @@
+#include "verdict/analyse_position.hpp"
+
+#include "verdict/attacks.hpp"
+
+#include <bit>
+#include <cstddef>
+
+namespace {
+
+constexpr square_set light_squares = [] {
+  square_set light = 0;
+  for (board_square square = 0; square < 64; ++square) {
+    light |= is_light_square(square) ? square_bit(square) : 0;
+  }
+  return light;
+}();
+
+static_assert(light_squares == 0x55AA55AA55AA55AAU);
+
+constexpr square_set back_ranks = 0xFF000000000000FFU;
+
+// Bit counting by halves, not std::popcount: without the instruction the
+// compiler calls libgcc for it, and the program links the C library alone.
+constexpr int count_of(square_set squares) {
+  squares -= (squares >> 1U) & 0x5555555555555555U;
+  squares =
+      (squares & 0x3333333333333333U) + ((squares >> 2U) & 0x3333333333333333U);
+  squares = (squares + (squares >> 4U)) & 0x0F0F0F0F0F0F0F0FU;
+  return static_cast<int>((squares * 0x0101010101010101U) >> 56U);
+}
+
+static_assert(count_of(0) == 0 && count_of(~square_set{0}) == 64 &&
+              count_of(0x8000000000000001U) == 2);
+
+constexpr int beyond(int count, int usual) {
+  return count > usual ? count - usual : 0;
+}
+
+// Each piece beyond the starting set came from a promotion; bishops are
+// counted per square colour, since a bishop never leaves its own.
+int promotions_needed(board_position const& board, colour side) {
+  square_set const bishops = board.of(side, man_kind::bishop);
+  return beyond(count_of(board.of(side, man_kind::queen)), 1) +
+         beyond(count_of(board.of(side, man_kind::rook)), 2) +
+         beyond(count_of(board.of(side, man_kind::knight)), 2) +
+         beyond(count_of(bishops & light_squares), 1) +
+         beyond(count_of(bishops & ~light_squares), 1);
+}
+
+struct castling_home {
+  std::uint8_t right;
+  colour side;
+  board_square king;
+  board_square rook;
+};
+
+constexpr std::array<castling_home, 4> castling_homes{{
+    {white_kingside, colour::white, board_square_at(4, 1),
+     board_square_at(7, 1)},
+    {white_queenside, colour::white, board_square_at(4, 1),
+     board_square_at(0, 1)},
+    {black_kingside, colour::black, board_square_at(4, 8),
+     board_square_at(7, 8)},
+    {black_queenside, colour::black, board_square_at(4, 8),
+     board_square_at(0, 8)},
+}};
+
+std::uint8_t castling_without_men(board_position const& board) {
+  std::uint8_t bad = 0;
+  for (castling_home const& home : castling_homes) {
+    if ((board.castling & home.right) != 0 &&
+        ((board.of(home.side, man_kind::king) & square_bit(home.king)) == 0 ||
+         (board.of(home.side, man_kind::rook) & square_bit(home.rook)) == 0)) {
+      bad = static_cast<std::uint8_t>(bad | home.right);
+    }
+  }
+  return bad;
+}
+
+// The pawn that has just made the double step the en-passant square names,
+// or no_square when the square does not fit the board. For e3: black to
+// move, a white pawn on e4, e3 and e2 empty; for e6 the mirror image.
+board_square double_stepped_pawn(board_position const& board) {
+  board_square const target = board.en_passant;
+  bool const white_stepped = board_rank(target) == 3;
+  colour const mover = white_stepped ? colour::white : colour::black;
+  int const forward = white_stepped ? 8 : -8;
+  board_square const pawn = target + forward;
+  board_square const start = target - forward;
+  square_set const occupied = board.occupied();
+  bool const fits = board.side_to_move == opponent_of(mover) &&
+                    (board.of(mover, man_kind::pawn) & square_bit(pawn)) != 0 &&
+                    (occupied & (square_bit(target) | square_bit(start))) == 0;
+  return fits ? pawn : no_square;
+}
+
+void judge_checks(board_position const& board, position_analysis& analysis) {
+  colour const mover = board.side_to_move;
+  colour const waiting = opponent_of(mover);
+  board_square const waiting_king =
+      std::countr_zero(board.of(waiting, man_kind::king));
+  if (attackers_of(board, waiting_king, mover) != 0) {
+    analysis.reasons |= reason_bit(reason::opponent_in_check);
+  }
+  board_square const mover_king =
+      std::countr_zero(board.of(mover, man_kind::king));
+  square_set const checkers = attackers_of(board, mover_king, waiting) &
+                              ~board.of(waiting, man_kind::king);
+  analysis.checkers = count_of(checkers);
+  square_set const line_pieces = board.of(waiting, man_kind::queen) |
+                                 board.of(waiting, man_kind::rook) |
+                                 board.of(waiting, man_kind::bishop);
+  // Of two checks at once one was uncovered, and only a line piece can be.
+  if (analysis.checkers > 2 ||
+      (analysis.checkers == 2 && (checkers & line_pieces) == 0)) {
+    analysis.reasons |= reason_bit(reason::checkers);
+  }
+}
+
+} // namespace
+
+position_analysis analyse_position(board_position const& board) {
+  position_analysis analysis;
+  for (colour const side : both_colours) {
+    colour_figures& figures =
+        analysis.colours[static_cast<std::size_t>(index_of(side))];
+    figures.pawns = count_of(board.of(side, man_kind::pawn));
+    figures.men = count_of(board.all_of(side));
+    figures.kings = count_of(board.of(side, man_kind::king));
+    figures.opponent_missing = 16 - count_of(board.all_of(opponent_of(side)));
+    figures.promotions = promotions_needed(board, side);
+  }
+
+  board_square pinned = no_square;
+  if (board.en_passant != no_square) {
+    pinned = double_stepped_pawn(board);
+    if (pinned == no_square) {
+      analysis.reasons |= reason_bit(reason::en_passant);
+    }
+  }
+  for (colour const side : both_colours) {
+    colour_figures& figures =
+        analysis.colours[static_cast<std::size_t>(index_of(side))];
+    square_set const pawns = board.of(side, man_kind::pawn);
+    bool const owns_pin =
+        pinned != no_square && (pawns & square_bit(pinned)) != 0;
+    figures.origins = find_pawn_origins(pawns & ~back_ranks, side,
+                                        owns_pin ? pinned : no_square);
+  }
+
+  auto const& white = analysis.of(colour::white);
+  auto const& black = analysis.of(colour::black);
+  if (white.kings != 1 || black.kings != 1) {
+    analysis.reasons |= reason_bit(reason::kings);
+  } else {
+    judge_checks(board, analysis);
+  }
+  square_set const pawns = board.of(colour::white, man_kind::pawn) |
+                           board.of(colour::black, man_kind::pawn);
+  analysis.back_rank_pawns = pawns & back_ranks;
+  if (analysis.back_rank_pawns != 0) {
+    analysis.reasons |= reason_bit(reason::back_rank_pawn);
+  }
+  analysis.bad_castling = castling_without_men(board);
+  if (analysis.bad_castling != 0) {
+    analysis.reasons |= reason_bit(reason::castling);
+  }
+  for (colour_figures const& figures : analysis.colours) {
+    if (figures.promotions > 8 - figures.pawns) {
+      analysis.reasons |= reason_bit(reason::promotions);
+    }
+    if (figures.pawns > 8 || !figures.origins.assignable) {
+      analysis.reasons |= reason_bit(reason::pawn_structure);
+    }
+    if (figures.origins.assignable &&
+        figures.origins.captures > figures.opponent_missing) {
+      analysis.reasons |= reason_bit(reason::pawn_captures);
+    }
+  }
+  return analysis;
+}

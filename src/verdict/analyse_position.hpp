@@ -1,0 +1,39 @@
+// The analysis of one position: per-colour figures, pawn origins and the
+// reasons it is impossible. A pure function of the position, safe to call
+// from many threads at once, and free of heap allocation.
+#pragma once
+
+#include "position/board_position.hpp"
+#include "verdict/pawn_origins.hpp"
+#include "verdict/reasons.hpp"
+
+#include <array>
+
+struct colour_figures {
+  int pawns = 0; // on the board, ranks 1 and 8 included
+  int men = 0;   // king included
+  int kings = 0;
+  // 16 less the opponent's men: the most captures this colour can have made.
+  int opponent_missing = 0;
+  int promotions = 0; // the fewest its pieces need
+  pawn_origins origins;
+};
+
+struct position_analysis {
+  reason_set reasons = 0;
+  std::array<colour_figures, 2> colours;
+  int checkers = 0; // men checking the side to move, its king's neighbour not
+                    // counted; judged only with one king a side
+  square_set back_rank_pawns = 0;
+  std::uint8_t bad_castling = 0; // rights whose king or rook is away
+
+  [[nodiscard]] bool impossible() const { return reasons != 0; }
+  [[nodiscard]] bool has(reason which) const {
+    return (reasons & reason_bit(which)) != 0;
+  }
+  [[nodiscard]] colour_figures const& of(colour side) const {
+    return colours[static_cast<std::size_t>(index_of(side))];
+  }
+};
+
+position_analysis analyse_position(board_position const& board);

@@ -1,0 +1,105 @@
+// Positions from real play, each with its history: the files named in
+// WENDLE_REAL_PLAY_FILES (colon-separated) hold one FEN or EPD line per
+// position and a blank line after each game. No such position may be
+// called impossible, and the pawn captures really made so far can never be
+// fewer than the analysis says they must be.
+#include "position/read_fen.hpp"
+#include "verdict/analyse_position.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> files_to_read() {
+  char const* const list = std::getenv("WENDLE_REAL_PLAY_FILES");
+  std::vector<std::string> files;
+  std::stringstream stream(list == nullptr ? "" : list);
+  for (std::string file; std::getline(stream, file, ':');) {
+    if (!file.empty()) {
+      files.push_back(file);
+    }
+  }
+  return files;
+}
+
+// How many captures the pawns of the side that moved made in the move from
+// before to after: a pawn that changed file, or promoted on another file.
+int pawn_captures_of_move(board_position const& before,
+                          board_position const& after) {
+  colour const mover = before.side_to_move;
+  square_set const pawns_before = before.of(mover, man_kind::pawn);
+  square_set const pawns_after = after.of(mover, man_kind::pawn);
+  square_set const left = pawns_before & ~pawns_after;
+  if (left == 0) {
+    return 0;
+  }
+  square_set arrived = pawns_after & ~pawns_before;
+  if (arrived == 0) { // promoted: the new piece is where it arrived
+    arrived = (after.all_of(mover) & ~pawns_after) &
+              ~(before.all_of(mover) & ~pawns_before);
+  }
+  return board_file(std::countr_zero(left)) !=
+                 board_file(std::countr_zero(arrived))
+             ? 1
+             : 0;
+}
+
+TEST(real_play, no_position_is_impossible_and_no_capture_count_too_high) {
+  std::vector<std::string> const files = files_to_read();
+  ASSERT_FALSE(files.empty()) << "WENDLE_REAL_PLAY_FILES names no file";
+  long positions = 0;
+  int failures = 0;
+  for (std::string const& name : files) {
+    std::ifstream input(name);
+    ASSERT_TRUE(input.good()) << "cannot read " << name;
+    bool in_game = false;
+    board_position previous;
+    std::array<int, 2> made{};
+    for (std::string line; std::getline(input, line);) {
+      if (line.empty()) {
+        in_game = false;
+        continue;
+      }
+      fen_reading const reading = read_fen(line);
+      ASSERT_TRUE(reading.ok()) << name << ": " << line;
+      if (!in_game) {
+        made = {};
+        in_game = true;
+      } else {
+        made[static_cast<std::size_t>(index_of(previous.side_to_move))] +=
+            pawn_captures_of_move(previous, reading.position);
+      }
+      previous = reading.position;
+      ++positions;
+
+      position_analysis const analysis = analyse_position(reading.position);
+      bool sound = !analysis.impossible();
+      for (colour const side : both_colours) {
+        pawn_origins const& origins = analysis.of(side).origins;
+        sound =
+            sound && origins.assignable &&
+            origins.captures <= made[static_cast<std::size_t>(index_of(side))];
+      }
+      if (!sound && ++failures <= 20) {
+        ADD_FAILURE() << name << ": " << line << " (reasons "
+                      << analysis.reasons << ", white pawn captures "
+                      << analysis.of(colour::white).origins.captures << " of "
+                      << made[0] << ", black "
+                      << analysis.of(colour::black).origins.captures << " of "
+                      << made[1] << ")";
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(positions, 1000);
+  std::printf("%ld positions from real play checked\n", positions);
+}
+
+} // namespace
