@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct verdict_case {
   std::string what;
   std::string fen;
   std::string reasons; // comma-separated codes, empty when possible
+  friend void PrintTo(verdict_case const& entry, std::ostream* out) {
+    *out << entry.what;
+  }
 };
 
 // Each reason alone with a possible twin beside it, then reasons together.

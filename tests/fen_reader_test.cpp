@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -28,6 +30,9 @@ constexpr char const* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 struct malformed_case {
   std::string fen;
   std::string message;
+  friend void PrintTo(malformed_case const& entry, std::ostream* out) {
+    *out << entry.fen;
+  }
 };
 
 // clang-format off
@@ -78,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(fields, malformed_fen,
 struct accepted_case {
   std::string fen;
   std::string fields; // the first four, defaults filled in
+  friend void PrintTo(accepted_case const& entry, std::ostream* out) {
+    *out << entry.fen;
+  }
 };
 
 // clang-format off

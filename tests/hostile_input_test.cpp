@@ -92,6 +92,13 @@ class lost_output_test : public ::testing::TestWithParam<lost_output_case> {};
 
 TEST_P(lost_output_test, is_a_failure_told_on_standard_error) {
   lost_output_case const& lost = GetParam();
+#ifdef WENDLE_SANITIZED
+  // stdbuf preloads a library ahead of the sanitizer runtime, which the
+  // runtime refuses.
+  if (lost.target == output_target::dev_full_line_buffered) {
+    GTEST_SKIP() << "stdbuf cannot run a sanitized program";
+  }
+#endif
   program_run const run = run_program(lost.arguments, lost.target);
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(run.err, "wendle: write error\n");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +22,9 @@ std::string read_golden(std::string const& name) {
 struct golden_case {
   std::string golden;
   std::vector<std::string> arguments;
+  friend void PrintTo(golden_case const& entry, std::ostream* out) {
+    *out << entry.golden;
+  }
 };
 
 // The same position as one argument or as its fields apart reads the same.
@@ -55,6 +60,11 @@ INSTANTIATE_TEST_SUITE_P(reports, position_golden,
 struct refused_case {
   std::vector<std::string> arguments;
   std::string message;
+  friend void PrintTo(refused_case const& entry, std::ostream* out) {
+    for (std::string const& argument : entry.arguments) {
+      *out << argument << ' ';
+    }
+  }
 };
 
 // clang-format off

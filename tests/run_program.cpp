@@ -75,7 +75,7 @@ int wait_for(pid_t pid) {
 } // namespace
 
 program_run run_program(std::vector<std::string> const& arguments,
-                        output_target target) {
+                        output_target target, std::string const& input) {
   std::vector<char*> argv;
   std::string name = "wendle";
   argv.push_back(name.data());
@@ -104,7 +104,7 @@ program_run run_program(std::vector<std::string> const& arguments,
     break;
   }
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
 
   // Line-buffered output is asked of the program through stdbuf, which
   // execs it in place.

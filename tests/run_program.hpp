@@ -14,9 +14,11 @@ struct program_run {
 // device, nowhere (closed), or a full device with the output line-buffered.
 enum class output_target { pipe, dev_full, closed, dev_full_line_buffered };
 
-// Runs the built wendle with these arguments (the program's name is added).
+// Runs the built wendle with these arguments (the program's name is added),
+// standard input read from the file named.
 program_run run_program(std::vector<std::string> const& arguments,
-                        output_target target = output_target::pipe);
+                        output_target target = output_target::pipe,
+                        std::string const& input = "/dev/null");
 
 // Runs the program's entry point in a forked copy of the test process, for
 // arguments too long for the kernel to pass to a new program.

@@ -1,5 +1,6 @@
 #include "options/run_options.hpp"
 
+#include "batch/run_batch.hpp"
 #include "output/output_buffer.hpp"
 #include "output/text_buffer.hpp"
 #include "position/read_fen.hpp"
@@ -22,6 +23,8 @@ constexpr int failure_status = 255;
 constexpr std::string_view help_text =
     "usage: wendle SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE\n"
     "       wendle --fen FEN [--json]\n"
+    "       wendle --batch [--format=tsv|json] [--jobs N] [--progress] "
+    "[FILE...]\n"
     "       wendle --help | --version\n"
     "\n"
     "  SQUARE x 8     eight white pawns (a2 ... h7): the least number of\n"
@@ -29,6 +32,12 @@ constexpr std::string_view help_text =
     "  --fen FEN      analyse one position given as FEN or EPD; its fields\n"
     "                 may be one argument or several\n"
     "  --json         the analysis as one JSON object on one line\n"
+    "  --batch        analyse every line of each FILE (standard input when\n"
+    "                 none is given, or for -): one output line per line\n"
+    "  --format=F     batch output: tsv (the default) or json\n"
+    "  --jobs N       batch threads (default: the online processors)\n"
+    "  --progress     a live progress line when standard error is a "
+    "terminal\n"
     "  --help         this text\n"
     "  --version      the program's version\n"
     "\n"
@@ -95,9 +104,27 @@ constexpr std::size_t fen_room = 4096;
   finish(out.text());
 }
 
+// The FEN's fields after --fen at index, up to the next option, joined by
+// blanks; index is left on the last of them.
+void collect_fen(int argc, char const* const* argv, int& index,
+                 text_buffer& fen) {
+  while (index + 1 < argc &&
+         !std::string_view(argv[index + 1]).starts_with("--")) {
+    if (fen.size() != 0) {
+      fen.put(' ');
+    }
+    fen.put(argv[++index]);
+  }
+}
+
 } // namespace
 
 void run_options(int argc, char const* const* argv) {
+  for (int index = 1; index < argc; ++index) {
+    if (std::string_view(argv[index]) == "--batch") {
+      run_batch(argc, argv);
+    }
+  }
   bool json = false;
   bool fen_given = false;
   std::array<char, fen_room> fen_storage{};
@@ -117,14 +144,7 @@ void run_options(int argc, char const* const* argv) {
         refuse("--fen is given twice");
       }
       fen_given = true;
-      // The fields follow as one argument or several, up to the next option.
-      while (index + 1 < argc &&
-             !std::string_view(argv[index + 1]).starts_with("--")) {
-        if (fen.size() != 0) {
-          fen.put(' ');
-        }
-        fen.put(argv[++index]);
-      }
+      collect_fen(argc, argv, index, fen);
     } else if (argument.starts_with("--")) {
       refuse_argument("unknown option ", argv[index]);
     } else {

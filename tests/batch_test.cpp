@@ -1,0 +1,298 @@
+#include "run_program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A file in the test's temporary directory, removed with the object.
+class input_file {
+public:
+  explicit input_file(std::string const& text) {
+    std::array<char, 32> name{"/tmp/wendle-batch-XXXXXX"};
+    int const descriptor = mkstemp(name.data());
+    EXPECT_GE(descriptor, 0);
+    path_ = name.data();
+    EXPECT_EQ(write(descriptor, text.data(), text.size()),
+              static_cast<ssize_t>(text.size()));
+    close(descriptor);
+  }
+  input_file(input_file const&) = delete;
+  input_file& operator=(input_file const&) = delete;
+  input_file(input_file&&) = delete;
+  input_file& operator=(input_file&&) = delete;
+  ~input_file() { static_cast<void>(std::remove(path_.c_str())); }
+  [[nodiscard]] std::string const& path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+std::string const start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
+std::string const header =
+    "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_captures\n";
+
+struct batch_case {
+  std::string what;
+  std::string input;
+  std::vector<std::string> options; // besides --batch and the file
+  std::string output;
+  int status;
+  friend void PrintTo(batch_case const& entry, std::ostream* out) {
+    *out << entry.what;
+  }
+};
+
+// clang-format off
+std::vector<batch_case> const batch_cases{
+  {"good, broken and malformed lines",
+   start + " w KQkq - 0 1\n"
+   "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w\n"
+   "4k3/8/8/8/8/P7/PP6/4K3 w\n"
+   "8/8/8/8/8/8/8/K5k\n",
+   {},
+   header +
+   "1\t" + start + " w KQkq -\tpossible\t-\t0\t0\n"
+   "2\trnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w - -\timpossible\tpawn-captures\t0\t1\n"
+   "3\t4k3/8/8/8/8/P7/PP6/4K3 w - -\timpossible\tpawn-structure\t-\t0\n"
+   "4\t8/8/8/8/8/8/8/K5k\terror\tFEN placement field, rank 1: 7 files, not 8\t-\t-\n",
+   1},
+  {"the same as JSON lines",
+   "4k3/8/8/8/8/P7/PP6/4K3 w\n8/8/8/8/8/8/8/K5k\n",
+   {"--format=json"},
+   "{\"line\":1,\"fen\":\"4k3/8/8/8/8/P7/PP6/4K3 w - -\",\"impossible\":true,\"reasons\":[\"pawn-structure\"],"
+   "\"white\":{\"pawns\":3,\"men\":4,\"opponent_missing\":15,\"pawn_captures\":null,\"promotions\":0,\"origins\":{\"a2\":\"a\",\"a3\":\"ab\",\"b2\":\"b\"}},"
+   "\"black\":{\"pawns\":0,\"men\":1,\"opponent_missing\":12,\"pawn_captures\":0,\"promotions\":0,\"origins\":{}}}\n"
+   "{\"line\":2,\"error\":\"FEN placement field, rank 1: 7 files, not 8\"}\n",
+   1},
+  {"comments and empty lines keep their numbers",
+   "# a comment\n\n" + start + "\n#\n" + start + " b\n",
+   {},
+   header +
+   "3\t" + start + " w - -\tpossible\t-\t0\t0\n"
+   "5\t" + start + " b - -\tpossible\t-\t0\t0\n",
+   0},
+  {"no newline at the end, CRLF line ends",
+   start + "\r\n" + start + " b\r\n8/8/8/8/8/8/8/K6k",
+   {},
+   header +
+   "1\t" + start + " w - -\tpossible\t-\t0\t0\n"
+   "2\t" + start + " b - -\tpossible\t-\t0\t0\n"
+   "3\t8/8/8/8/8/8/8/K6k w - -\tpossible\t-\t0\t0\n",
+   0},
+  {"a line longer than 64 KiB is an error of its own",
+   std::string(65537, 'x') + "\n" + start + "\n",
+   {},
+   header +
+   "1\t\terror\tline longer than 65536 bytes\t-\t-\n"
+   "2\t" + start + " w - -\tpossible\t-\t0\t0\n",
+   1},
+  {"a line of 64 KiB is read",
+   std::string(65536, 'x') + "\n",
+   {"--format=json"},
+   "{\"line\":1,\"error\":\"FEN placement field: 1 rank, not 8\"}\n",
+   1},
+  {"a last line longer than 64 KiB without a newline",
+   start + "\n" + std::string(200000, '/'),
+   {"--format", "json"},
+   "{\"line\":1,\"fen\":\"" + start + " w - -\",\"impossible\":false,\"reasons\":[],"
+   "\"white\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a2\":\"a\",\"b2\":\"b\",\"c2\":\"c\",\"d2\":\"d\",\"e2\":\"e\",\"f2\":\"f\",\"g2\":\"g\",\"h2\":\"h\"}},"
+   "\"black\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a7\":\"a\",\"b7\":\"b\",\"c7\":\"c\",\"d7\":\"d\",\"e7\":\"e\",\"f7\":\"f\",\"g7\":\"g\",\"h7\":\"h\"}}}\n"
+   "{\"line\":2,\"error\":\"line longer than 65536 bytes\"}\n",
+   1},
+  {"control bytes of an error line are blanked in TSV",
+   "8/8\x01/8\tq\n",
+   {},
+   header + "1\t8/8 /8 q\terror\tFEN placement field: 3 ranks, not 8\t-\t-\n",
+   1},
+  {"quotes and control bytes are escaped in JSON",
+   "8/8/8/8/8/8/8/\"\x02\n",
+   {"--format=json"},
+   "{\"line\":1,\"error\":\"FEN placement field, rank 1: '\\\"' is not a piece letter (KQRBNPkqrbnp) or a digit 1-8\"}\n",
+   1},
+  {"an empty input gives the header alone", "", {}, header, 0},
+  {"an empty input in JSON gives nothing", "", {"--format=json"}, "", 0},
+};
+// clang-format on
+
+class batch_test : public ::testing::TestWithParam<batch_case> {};
+
+TEST_P(batch_test, writes_a_line_per_input_line) {
+  batch_case const& expected = GetParam();
+  input_file const input(expected.input);
+  for (std::string const jobs : {"1", "4"}) {
+    std::vector<std::string> arguments{"--batch", "--jobs", jobs};
+    arguments.insert(arguments.end(), expected.options.begin(),
+                     expected.options.end());
+    arguments.push_back(input.path());
+    program_run const run = run_program(arguments);
+    EXPECT_EQ(run.out, expected.output) << "--jobs " << jobs;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, expected.status);
+  }
+  // The same from standard input, with no file named.
+  std::vector<std::string> arguments{"--batch"};
+  arguments.insert(arguments.end(), expected.options.begin(),
+                   expected.options.end());
+  program_run const piped =
+      run_program(arguments, output_target::pipe, input.path());
+  EXPECT_EQ(piped.out, expected.output) << "standard input";
+  EXPECT_EQ(piped.status, expected.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(inputs, batch_test, ::testing::ValuesIn(batch_cases));
+
+TEST(batch, several_files_and_standard_input) {
+  input_file const first(start + "\n8/8\n");
+  input_file const second("# nothing\n" + start + " b\n");
+  program_run const tsv =
+      run_program({"--batch", first.path(), "-", second.path()},
+                  output_target::pipe, first.path());
+  EXPECT_EQ(tsv.status, 1);
+  EXPECT_EQ(tsv.out,
+            header + "1\t" + start +
+                " w - -\tpossible\t-\t0\t0\n"
+                "2\t8/8\terror\tFEN placement field: 2 ranks, not 8\t-\t-\n"
+                "1\t" +
+                start +
+                " w - -\tpossible\t-\t0\t0\n"
+                "2\t8/8\terror\tFEN placement field: 2 ranks, not 8\t-\t-\n"
+                "2\t" +
+                start + " b - -\tpossible\t-\t0\t0\n");
+  program_run const json =
+      run_program({"--batch", "--format=json", first.path(), second.path()});
+  std::string const error_line =
+      "{\"file\":\"" + first.path() +
+      "\",\"line\":2,\"error\":\"FEN placement field: 2 ranks, not 8\"}\n";
+  EXPECT_NE(json.out.find(error_line), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("{\"file\":\"" + second.path() + "\",\"line\":2,"),
+            std::string::npos);
+}
+
+struct refused_case {
+  std::vector<std::string> arguments;
+  std::string message;
+  friend void PrintTo(refused_case const& entry, std::ostream* out) {
+    for (std::string const& argument : entry.arguments) {
+      *out << argument << ' ';
+    }
+  }
+};
+
+// clang-format off
+std::vector<refused_case> const refused_cases{
+  {{"--batch", "/no/such/file"}, "wendle: cannot open /no/such/file: No such file or directory\n"},
+  {{"--batch", "-", "/no/such/file"}, "wendle: cannot open /no/such/file: No such file or directory\n"},
+  {{"--batch", "--jobs", "0"}, "wendle: --jobs needs a whole number from 1 to 512, not 0\n"},
+  {{"--batch", "--jobs=513"}, "wendle: --jobs needs a whole number from 1 to 512, not 513\n"},
+  {{"--batch", "--jobs", "two"}, "wendle: --jobs needs a whole number from 1 to 512, not two\n"},
+  {{"--batch", "--format=xml"}, "wendle: --format is tsv or json, not xml\n"},
+  {{"--batch", "--formats"}, "wendle: unknown option --formats\n"},
+  {{"--batch", "--fen"}, "wendle: unknown option --fen (with --batch)\n"},
+};
+// clang-format on
+
+class batch_refused : public ::testing::TestWithParam<refused_case> {};
+
+TEST_P(batch_refused, says_why_on_standard_error_and_writes_nothing) {
+  refused_case const& expected = GetParam();
+  program_run const run = run_program(expected.arguments);
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, expected.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(arguments, batch_refused,
+                         ::testing::ValuesIn(refused_cases));
+
+// Many chunks' worth of lines, good and bad mixed, so that threads finish
+// out of order and the writer must put them back in order.
+std::string mixed_lines(int count) {
+  std::vector<std::string> const kinds{
+      start + " w KQkq - 0 1",
+      "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w",
+      "4k3/8/8/8/8/P7/PP6/4K3 w",
+      "8/8/8/8/8/8/8/K5k",
+      "# comment",
+      "",
+      "r1bqkbnr/pp3ppp/2n5/2ppp3/8/1PP5/P2PPPPP/RNBQKBNR w KQkq -",
+      "KK1k4/8/8/8/8/8/PPPPPPPP/QQp5 w Q e6"};
+  std::string text;
+  for (int line = 0; line < count; ++line) {
+    text += kinds[static_cast<std::size_t>(line * 7 % 13) % kinds.size()];
+    text += '\n';
+  }
+  return text;
+}
+
+TEST(batch, output_is_the_same_on_any_number_of_threads) {
+  input_file const input(mixed_lines(30000));
+  for (std::string const format : {"--format=tsv", "--format=json"}) {
+    program_run const alone =
+        run_program({"--batch", "--jobs", "1", format, input.path()});
+    program_run const many =
+        run_program({"--batch", "--jobs", "8", format, input.path()});
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_EQ(many.status, 1);
+    EXPECT_TRUE(alone.out == many.out) << format;
+    EXPECT_GT(alone.out.size(), 30000U);
+  }
+}
+
+// What the verdict columns say, line by line, without the line numbers.
+std::vector<std::string> verdicts_of(std::string const& tsv) {
+  std::vector<std::string> verdicts;
+  std::istringstream lines(tsv);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with('#')) {
+      verdicts.push_back(line.substr(line.find('\t')));
+    }
+  }
+  return verdicts;
+}
+
+// Cluster tools split a stream into parts, run a batch on each and join
+// the outputs; the verdicts must be those of one run.
+TEST(batch, split_runs_join_to_the_same_verdicts) {
+  std::string const text = mixed_lines(5000);
+  std::size_t const cut_one = text.find('\n', 1000) + 1;
+  std::size_t const cut_two = text.find('\n', 30000) + 1;
+  input_file const whole(text);
+  input_file const part_one(text.substr(0, cut_one));
+  input_file const part_two(text.substr(cut_one, cut_two - cut_one));
+  input_file const part_three(text.substr(cut_two));
+  std::string joined;
+  for (input_file const* part : {&part_one, &part_two, &part_three}) {
+    joined += run_program({"--batch", part->path()}).out;
+  }
+  EXPECT_EQ(verdicts_of(joined),
+            verdicts_of(run_program({"--batch", whole.path()}).out));
+}
+
+TEST(batch, lost_output_is_a_failure) {
+  input_file const input(mixed_lines(3000));
+  for (std::string const jobs : {"1", "4"}) {
+    program_run const run = run_program(
+        {"--batch", "--jobs", jobs, input.path()}, output_target::dev_full);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.err, "wendle: write error\n");
+  }
+}
+
+// Progress goes only to a terminal; a pipe gets nothing but errors.
+TEST(batch, progress_is_shown_only_on_a_terminal) {
+  input_file const input(mixed_lines(100));
+  program_run const run = run_program({"--batch", "--progress", input.path()});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 1);
+}
+
+} // namespace
