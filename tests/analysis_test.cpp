@@ -119,16 +119,16 @@ TEST(analysis, pawn_captures_are_the_exact_least_file_change) {
 }
 
 TEST(analysis, the_double_stepped_pawn_keeps_its_own_file) {
-  pawn_origins const pinned =
-      analysed("4k3/8/8/8/3P4/8/8/4K3 b - d3").of(colour::white).origins;
+  origin_listing const pinned = list_origins(
+      analysed("4k3/8/8/8/3P4/8/8/4K3 b - d3").of(colour::white).origins);
   ASSERT_EQ(pinned.count, 1);
   EXPECT_EQ(pinned.files[0], 1 << 3);
-  pawn_origins const free =
-      analysed("4k3/8/8/8/3P4/8/8/4K3 b - -").of(colour::white).origins;
+  origin_listing const free = list_origins(
+      analysed("4k3/8/8/8/3P4/8/8/4K3 b - -").of(colour::white).origins);
   EXPECT_EQ(free.files[0], 0x3E); // b to f
   // A square that does not fit pins nothing.
-  pawn_origins const unfit =
-      analysed("4k3/8/8/8/3P4/8/8/4K3 w - d3").of(colour::white).origins;
+  origin_listing const unfit = list_origins(
+      analysed("4k3/8/8/8/3P4/8/8/4K3 w - d3").of(colour::white).origins);
   EXPECT_EQ(unfit.files[0], 0x3E);
 }
 

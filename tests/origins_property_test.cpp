@@ -101,14 +101,17 @@ TEST(origins_property, agree_with_every_assignment_enumerated) {
     expected.search(0, 0, 0);
 
     pawn_origins const found = find_pawn_origins(pawns, side, pinned);
+    origin_listing const listing = list_origins(found);
     ASSERT_EQ(found.count, count);
+    ASSERT_EQ(listing.count, count);
     ASSERT_EQ(found.assignable, expected.any) << "sample " << sample;
     if (expected.any) {
       ++assignable;
       ASSERT_EQ(found.captures, expected.least) << "sample " << sample;
     }
     for (std::size_t pawn = 0; pawn < expected.files.size(); ++pawn) {
-      ASSERT_EQ(found.files[pawn],
+      ASSERT_EQ(listing.reach[pawn], expected.reaches[pawn]);
+      ASSERT_EQ(listing.files[pawn],
                 expected.any ? expected.used[pawn] : expected.reaches[pawn])
           << "sample " << sample << ", pawn " << pawn;
     }

@@ -70,7 +70,9 @@ line_status line_reader::next(std::string_view& line) {
   for (;;) {
     char const* const begin = data_ + start_;
     char const* const stop = data_ + end_;
-    char const* const newline = std::find(begin, stop, '\n');
+    auto const* const found = static_cast<char const*>(
+        std::memchr(begin, '\n', static_cast<std::size_t>(stop - begin)));
+    char const* const newline = found == nullptr ? stop : found;
     if (newline != stop) {
       start_ = static_cast<std::size_t>(newline - data_) + 1;
       return take_line(begin, static_cast<std::size_t>(newline - begin),

@@ -4,6 +4,7 @@
 
 #include "output/decimal.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -21,6 +22,11 @@ public:
   }
 
   constexpr void put(std::string_view text) {
+    if (text.size() <= capacity_ - size_) {
+      std::copy(text.begin(), text.end(), data_ + size_);
+      size_ += text.size();
+      return;
+    }
     for (char const character : text) {
       put(character);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <numeric>
@@ -29,6 +30,7 @@ constexpr int index_of(colour side) {
 enum class man_kind : std::uint8_t { king, queen, rook, bishop, knight, pawn };
 
 inline constexpr int kind_count = 6;
+inline constexpr std::size_t man_set_count = std::size_t{2} * kind_count;
 
 constexpr int board_file(board_square square) {
   return square & 7;
@@ -52,6 +54,20 @@ static_assert(!is_light_square(board_square_at(0, 1)));
 static_assert(is_light_square(board_square_at(7, 1)));
 static_assert(!is_light_square(board_square_at(7, 8)));
 
+// The number of squares in a set. Bit counting by halves, not
+// std::popcount: without the instruction the compiler calls libgcc for it,
+// and the program links the C library alone.
+constexpr int count_of(square_set squares) {
+  squares -= (squares >> 1U) & 0x5555555555555555U;
+  squares =
+      (squares & 0x3333333333333333U) + ((squares >> 2U) & 0x3333333333333333U);
+  squares = (squares + (squares >> 4U)) & 0x0F0F0F0F0F0F0F0FU;
+  return static_cast<int>((squares * 0x0101010101010101U) >> 56U);
+}
+
+static_assert(count_of(0) == 0 && count_of(~square_set{0}) == 64 &&
+              count_of(0x8000000000000001U) == 2);
+
 // Castling rights as bits, in the order FEN writes them.
 enum castling_right : std::uint8_t {
   white_kingside = 1,
@@ -62,24 +78,28 @@ enum castling_right : std::uint8_t {
 
 inline constexpr int no_square = -1;
 
+// Index of a colour's men of one kind among a position's twelve sets.
+constexpr std::size_t man_index(colour side, man_kind kind) {
+  return static_cast<std::size_t>(index_of(side)) * kind_count +
+         static_cast<std::size_t>(kind);
+}
+
 struct board_position {
-  // men[colour][kind]: the squares that colour's men of that kind stand on.
-  std::array<std::array<square_set, kind_count>, 2> men{};
+  // men[man_index(colour, kind)]: the squares those men stand on.
+  std::array<square_set, man_set_count> men{};
   colour side_to_move = colour::white;
   std::uint8_t castling = 0;
   board_square en_passant = no_square;
 
   [[nodiscard]] constexpr square_set of(colour side, man_kind kind) const {
-    return men[static_cast<std::size_t>(index_of(side))]
-              [static_cast<std::size_t>(kind)];
+    return men[man_index(side, kind)];
   }
   constexpr void place(colour side, man_kind kind, board_square square) {
-    men[static_cast<std::size_t>(index_of(side))]
-       [static_cast<std::size_t>(kind)] |= square_bit(square);
+    men[man_index(side, kind)] |= square_bit(square);
   }
   [[nodiscard]] constexpr square_set all_of(colour side) const {
-    auto const& kinds = men[static_cast<std::size_t>(index_of(side))];
-    return std::accumulate(kinds.begin(), kinds.end(), square_set{0},
+    auto const* const first = men.begin() + man_index(side, man_kind::king);
+    return std::accumulate(first, first + kind_count, square_set{0},
                            std::bit_or<>());
   }
   [[nodiscard]] constexpr square_set occupied() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -17,20 +18,40 @@ public:
 
   // The next field, or an empty view when none is left.
   constexpr std::string_view next() {
-    std::size_t start = 0;
-    while (start < rest_.size() && is_blank(rest_[start])) {
-      ++start;
-    }
-    std::size_t end = start;
+    skip_blanks();
+    std::size_t end = 0;
     while (end < rest_.size() && !is_blank(rest_[end])) {
       ++end;
     }
-    std::string_view const field(rest_.data() + start, end - start);
+    std::string_view const field(rest_.data(), end);
     rest_.remove_prefix(end);
     return field;
   }
 
+  // The same for a long field: the C library's memchr scans many bytes a
+  // step, and a tab is rare.
+  std::string_view next_long() {
+    skip_blanks();
+    char const* const begin = rest_.data();
+    std::size_t length = rest_.size();
+    if (void const* const blank = std::memchr(begin, ' ', length)) {
+      length =
+          static_cast<std::size_t>(static_cast<char const*>(blank) - begin);
+    }
+    if (void const* const tab = std::memchr(begin, '\t', length)) {
+      length = static_cast<std::size_t>(static_cast<char const*>(tab) - begin);
+    }
+    rest_.remove_prefix(length);
+    return {begin, length};
+  }
+
 private:
+  constexpr void skip_blanks() {
+    while (!rest_.empty() && is_blank(rest_.front())) {
+      rest_.remove_prefix(1);
+    }
+  }
+
   std::string_view rest_;
 };
 
@@ -55,45 +76,91 @@ constexpr std::array<man_letter, 12> man_letters{{
     {'p', colour::black, man_kind::pawn},
 }};
 
-constexpr man_letter const* find_man(char letter) {
-  auto const* const found = std::find_if(
-      man_letters.begin(), man_letters.end(),
-      [letter](man_letter const& entry) { return entry.letter == letter; });
-  return found == man_letters.end() ? nullptr : found;
+// What each byte stands for in the placement field: how many files it
+// covers (0 for a rank's end or a byte not allowed) and the set it puts a
+// man in, one past the position's twelve for a digit, which puts none.
+struct placement_byte {
+  std::uint8_t files;
+  std::uint8_t set;
+};
+
+constexpr std::size_t no_set = man_set_count;
+
+constexpr std::array<placement_byte, 256> make_placement_table() {
+  std::array<placement_byte, 256> table{};
+  std::fill(table.begin(), table.end(), placement_byte{0, no_set});
+  for (man_letter const& man : man_letters) {
+    table[static_cast<unsigned char>(man.letter)] = {
+        1, static_cast<std::uint8_t>(man_index(man.side, man.kind))};
+  }
+  for (std::uint8_t digit = 1; digit <= 8; ++digit) {
+    table[std::size_t{'0'} + digit] = {digit, no_set};
+  }
+  return table;
 }
 
-// Eight ranks from 8 down to 1, each adding up to eight files.
+constexpr std::array<placement_byte, 256> placement_table =
+    make_placement_table();
+
+static_assert(placement_table['K'].files == 1 &&
+              placement_table['p'].set == 11 &&
+              placement_table['8'].files == 8 &&
+              placement_table['8'].set == no_set &&
+              placement_table['0'].files == 0 &&
+              placement_table['9'].files == 0 &&
+              placement_table['/'].files == 0);
+
+// The number of ranks is judged before anything in them, so a fault
+// inside a rank is reported only when there are eight.
+fen_error rank_count_fault(std::string_view field) {
+  auto const ranks =
+      static_cast<int>(std::count(field.begin(), field.end(), '/')) + 1;
+  return ranks == 8 ? fen_error{} : fen_error{fen_fault::rank_count, 0, ranks};
+}
+
 fen_error read_placement(std::string_view field, board_position& position) {
   if (field.empty()) {
     return {fen_fault::empty};
   }
-  auto const ranks =
-      static_cast<int>(std::count(field.begin(), field.end(), '/')) + 1;
-  if (ranks != 8) {
-    return {fen_fault::rank_count, 0, ranks};
-  }
   int rank = 8;
   int file = 0;
-  for (std::size_t index = 0; index <= field.size(); ++index) {
-    char const character = index < field.size() ? field[index] : '/';
-    if (character == '/') {
-      if (file != 8) {
-        return {fen_fault::rank_width, rank, file};
-      }
+  // The square each man lands on walks a rank bit by bit; a rank's end
+  // starts the next one down. A rank too wide walks off its own, but then
+  // the field is refused and the position never used. Digits put their
+  // bit in a thirteenth set that is thrown away, so that men and digits
+  // take the same steps.
+  std::array<square_set, no_set + 1> sets{};
+  square_set rank_start = square_bit(board_square_at(0, 8));
+  square_set square = rank_start;
+  fen_error fault{};
+  for (char const character : field) {
+    placement_byte const meaning =
+        placement_table[static_cast<unsigned char>(character)];
+    if (meaning.files != 0) {
+      sets[meaning.set] |= square;
+      square <<= meaning.files;
+      file += meaning.files;
+    } else if (character == '/' && file == 8) {
       --rank;
       file = 0;
-    } else if (character >= '1' && character <= '8') {
-      file += character - '0';
-    } else if (man_letter const* const man = find_man(character)) {
-      if (file < 8) {
-        position.place(man->side, man->kind, board_square_at(file, rank));
-      }
-      ++file;
+      rank_start >>= 8U;
+      square = rank_start;
     } else {
-      return {fen_fault::piece_character, rank, 0, character};
+      fault = character == '/'
+                  ? fen_error{fen_fault::rank_width, rank, file}
+                  : fen_error{fen_fault::piece_character, rank, 0, character};
+      break;
     }
   }
-  return {};
+  if (fault.fault == fen_fault::none && file != 8) {
+    fault = {fen_fault::rank_width, rank, file};
+  }
+  if (fault.fault == fen_fault::none && rank == 1) {
+    std::copy(sets.begin(), sets.begin() + no_set, position.men.begin());
+    return {};
+  }
+  fen_error const count = rank_count_fault(field);
+  return count.fault != fen_fault::none ? count : fault;
 }
 
 constexpr std::uint8_t castling_bit(char letter) {
@@ -162,7 +229,7 @@ static_assert(looks_like_a_clock("-3") && !looks_like_a_clock("bm"));
 fen_reading read_fen(std::string_view text) {
   fen_reading reading;
   field_cursor fields(text);
-  reading.fields.placement = fields.next();
+  reading.fields.placement = fields.next_long();
   reading.error = read_placement(reading.fields.placement, reading.position);
   if (!reading.ok()) {
     return reading;

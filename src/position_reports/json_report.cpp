@@ -20,7 +20,7 @@ void write_colour(colour_figures const& figures, text_buffer& out) {
   out.put(",\"promotions\":");
   out.put_number(figures.promotions);
   out.put(",\"origins\":{");
-  pawn_origins const& origins = figures.origins;
+  origin_listing const origins = list_origins(figures.origins);
   for (int pawn = 0; pawn < origins.count; ++pawn) {
     auto const index = static_cast<std::size_t>(pawn);
     if (pawn != 0) {

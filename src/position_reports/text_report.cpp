@@ -238,7 +238,8 @@ void put_diagram(board_position const& board, text_buffer& out) {
   out.put("  abcdefgh\n");
 }
 
-void put_origins(char label, pawn_origins const& origins, text_buffer& out) {
+void put_origins(char label, pawn_origins const& pawns, text_buffer& out) {
+  origin_listing const origins = list_origins(pawns);
   for (int pawn = 0; pawn < origins.count; ++pawn) {
     auto const index = static_cast<std::size_t>(pawn);
     out.put(label);

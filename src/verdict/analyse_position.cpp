@@ -19,32 +19,27 @@ static_assert(light_squares == 0x55AA55AA55AA55AAU);
 
 constexpr square_set back_ranks = 0xFF000000000000FFU;
 
-// Bit counting by halves, not std::popcount: without the instruction the
-// compiler calls libgcc for it, and the program links the C library alone.
-constexpr int count_of(square_set squares) {
-  squares -= (squares >> 1U) & 0x5555555555555555U;
-  squares =
-      (squares & 0x3333333333333333U) + ((squares >> 2U) & 0x3333333333333333U);
-  squares = (squares + (squares >> 4U)) & 0x0F0F0F0F0F0F0F0FU;
-  return static_cast<int>((squares * 0x0101010101010101U) >> 56U);
+// How many of the set are beyond the usual number; most sets hold no more
+// than that, which two bit tricks tell without counting.
+constexpr int beyond(square_set set, int usual) {
+  square_set const without_one = set & (set - 1);
+  bool const within =
+      usual == 1 ? without_one == 0 : (without_one & (without_one - 1)) == 0;
+  return within ? 0 : count_of(set) - usual;
 }
 
-static_assert(count_of(0) == 0 && count_of(~square_set{0}) == 64 &&
-              count_of(0x8000000000000001U) == 2);
-
-constexpr int beyond(int count, int usual) {
-  return count > usual ? count - usual : 0;
-}
+static_assert(beyond(0, 1) == 0 && beyond(0x3, 1) == 1 && beyond(0x7, 2) == 1 &&
+              beyond(0x3, 2) == 0 && beyond(0xF0F, 2) == 6);
 
 // Each piece beyond the starting set came from a promotion; bishops are
 // counted per square colour, since a bishop never leaves its own.
 int promotions_needed(board_position const& board, colour side) {
   square_set const bishops = board.of(side, man_kind::bishop);
-  return beyond(count_of(board.of(side, man_kind::queen)), 1) +
-         beyond(count_of(board.of(side, man_kind::rook)), 2) +
-         beyond(count_of(board.of(side, man_kind::knight)), 2) +
-         beyond(count_of(bishops & light_squares), 1) +
-         beyond(count_of(bishops & ~light_squares), 1);
+  return beyond(board.of(side, man_kind::queen), 1) +
+         beyond(board.of(side, man_kind::rook), 2) +
+         beyond(board.of(side, man_kind::knight), 2) +
+         beyond(bishops & light_squares, 1) +
+         beyond(bishops & ~light_squares, 1);
 }
 
 struct castling_home {
@@ -121,13 +116,16 @@ void judge_checks(board_position const& board, position_analysis& analysis) {
 
 position_analysis analyse_position(board_position const& board) {
   position_analysis analysis;
+  std::array<int, 2> const men{count_of(board.all_of(colour::white)),
+                               count_of(board.all_of(colour::black))};
   for (colour const side : both_colours) {
     colour_figures& figures =
         analysis.colours[static_cast<std::size_t>(index_of(side))];
     figures.pawns = count_of(board.of(side, man_kind::pawn));
-    figures.men = count_of(board.all_of(side));
+    figures.men = men[static_cast<std::size_t>(index_of(side))];
     figures.kings = count_of(board.of(side, man_kind::king));
-    figures.opponent_missing = 16 - count_of(board.all_of(opponent_of(side)));
+    figures.opponent_missing =
+        16 - men[static_cast<std::size_t>(index_of(opponent_of(side)))];
     figures.promotions = promotions_needed(board, side);
   }
 

@@ -13,11 +13,26 @@ constexpr std::size_t at(int index) {
 
 // The files a pawn can reach back to; black pawns run the other way, so a
 // black pawn on rank r reaches as far as a white one on rank 9 - r.
-FileSet reach_of(board_square square, colour side) {
-  int const rank = board_rank(square);
-  int const white_rank = side == colour::white ? rank : 9 - rank;
-  return origin_files(square_at(board_file(square), white_rank));
+// reach[colour][square] for the pawn squares, ranks 2 to 7.
+constexpr std::array<std::array<std::uint8_t, 64>, 2> make_reach_table() {
+  std::array<std::array<std::uint8_t, 64>, 2> table{};
+  for (board_square square = 8; square < 56; ++square) {
+    int const rank = board_rank(square);
+    for (colour const side : both_colours) {
+      int const white_rank = side == colour::white ? rank : 9 - rank;
+      table[at(index_of(side))][at(square)] = static_cast<std::uint8_t>(
+          origin_files(square_at(board_file(square), white_rank)));
+    }
+  }
+  return table;
 }
+
+constexpr std::array<std::array<std::uint8_t, 64>, 2> reach_table =
+    make_reach_table();
+
+static_assert(reach_table[0][board_square_at(4, 2)] == 0x10);
+static_assert(reach_table[1][board_square_at(4, 7)] == 0x10);
+static_assert(reach_table[1][board_square_at(4, 5)] == 0x7C);
 
 // Files are at most eight, so a matching is a file-to-pawn table and the
 // search runs over file sets.
@@ -70,36 +85,52 @@ bool augment(std::array<std::uint8_t, 8> const& sets, int pawn,
 void keep_assignable_files(std::array<std::uint8_t, 8>& sets, int count,
                            matching const& match) {
   FileSet free_files = all_files;
+  // Files whose holder has a choice; every other file leads nowhere but to
+  // itself, and its holder keeps its one file.
+  FileSet open_files = 0;
   for (int pawn = 0; pawn < count; ++pawn) {
-    free_files &= ~(1 << match.file_of_pawn[at(pawn)]);
+    int const file = match.file_of_pawn[at(pawn)];
+    free_files &= ~(1 << file);
+    open_files |= set_size(sets[at(pawn)]) > 1 ? 1 << file : 0;
   }
-  // reach[f]: the files f's holder can be pushed on to, step after step.
+  if (open_files == 0) {
+    return;
+  }
+  // reach[f]: the files f's holder can be pushed on to, step after step,
+  // grown until a round adds nothing (a chain of eight files at most).
   std::array<FileSet, 8> reach{};
   for (int file = 0; file < 8; ++file) {
     int const holder = match.pawn_on_file[at(file)];
-    reach[at(file)] = (1 << file) | (holder < 0 ? 0 : sets[at(holder)]);
+    reach[at(file)] =
+        (open_files & (1 << file)) != 0 ? sets[at(holder)] : 1 << file;
   }
-  for (int round = 0; round < 3; ++round) { // 2^3 steps cover eight files
-    std::array<FileSet, 8> further = reach;
-    for (int file = 0; file < 8; ++file) {
-      for (FileSet via = reach[at(file)]; via != 0; via &= via - 1) {
-        further[at(file)] |=
-            reach[at(std::countr_zero(static_cast<unsigned>(via)))];
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (FileSet from = open_files; from != 0; from &= from - 1) {
+      int const file = std::countr_zero(static_cast<unsigned>(from));
+      FileSet further = reach[at(file)];
+      for (FileSet via = further & open_files & ~(1 << file); via != 0;
+           via &= via - 1) {
+        further |= reach[at(std::countr_zero(static_cast<unsigned>(via)))];
       }
+      grown = grown || further != reach[at(file)];
+      reach[at(file)] = further;
     }
-    reach = further;
   }
-  std::array<std::uint8_t, 8> kept{};
   for (int pawn = 0; pawn < count; ++pawn) {
+    if (set_size(sets[at(pawn)]) == 1) {
+      continue;
+    }
     FileSet const own = 1 << match.file_of_pawn[at(pawn)];
+    FileSet kept = 0;
     for (FileSet open = sets[at(pawn)]; open != 0; open &= open - 1) {
       int const file = std::countr_zero(static_cast<unsigned>(open));
       if ((reach[at(file)] & (free_files | own)) != 0) {
-        kept[at(pawn)] = static_cast<std::uint8_t>(kept[at(pawn)] | 1 << file);
+        kept |= 1 << file;
       }
     }
+    sets[at(pawn)] = static_cast<std::uint8_t>(kept);
   }
-  sets = kept;
 }
 
 // The least total file change, by dynamic programming over the set of files
@@ -123,15 +154,25 @@ int fewest_captures(std::array<std::uint8_t, 8> const& sets,
   if (open_count == 0) {
     return total;
   }
-  constexpr std::uint8_t unreached = 0xFF;
+  // best[m] is valid only once m is in a frontier; file sets of one size
+  // are reached at one step only, so no entry is ever reused.
   std::array<std::uint8_t, 256> best{};
-  best.fill(unreached);
-  std::array<std::uint8_t, 256> frontier{};
-  std::array<std::uint8_t, 256> next{};
+  std::array<std::array<std::uint8_t, 256>, 2> frontiers{};
+  std::array<std::uint64_t, 4> reached{};
+  auto const mark = [&reached](int set) {
+    std::uint64_t& word = reached[at(set >> 6)];
+    std::uint64_t const bit = std::uint64_t{1}
+                              << (static_cast<unsigned>(set) & 63U);
+    bool const fresh = (word & bit) == 0;
+    word |= bit;
+    return fresh;
+  };
   std::size_t frontier_size = 1;
-  frontier[0] = static_cast<std::uint8_t>(fixed);
+  frontiers[0][0] = static_cast<std::uint8_t>(fixed);
   best[at(fixed)] = 0;
   for (int step = 0; step < open_count; ++step) {
+    auto const& frontier = frontiers[at(step & 1)];
+    auto& next = frontiers[at((step + 1) & 1)];
     int const pawn = open_pawns[at(step)];
     std::size_t next_size = 0;
     for (std::size_t entry = 0; entry < frontier_size; ++entry) {
@@ -141,7 +182,7 @@ int fewest_captures(std::array<std::uint8_t, 8> const& sets,
         int const file = std::countr_zero(static_cast<unsigned>(open));
         int const taken = used | 1 << file;
         int const with = cost + std::abs(file - home_files[at(pawn)]);
-        if (best[at(taken)] == unreached) {
+        if (mark(taken)) {
           next[next_size++] = static_cast<std::uint8_t>(taken);
           best[at(taken)] = static_cast<std::uint8_t>(with);
         } else if (with < best[at(taken)]) {
@@ -149,53 +190,110 @@ int fewest_captures(std::array<std::uint8_t, 8> const& sets,
         }
       }
     }
-    frontier.swap(next);
     frontier_size = next_size;
   }
-  int least = unreached;
+  auto const& last = frontiers[at(open_count & 1)];
+  int least = 0xFF;
   for (std::size_t entry = 0; entry < frontier_size; ++entry) {
-    least = std::min<int>(least, best[at(frontier[entry])]);
+    least = std::min<int>(least, best[at(last[entry])]);
   }
   return total + least;
+}
+
+constexpr square_set pawn_ranks = 0x00FFFFFFFFFFFF00U; // ranks 2 to 7
+
+// The files that hold at least one of the squares.
+constexpr FileSet files_of(square_set squares) {
+  squares |= squares >> 32U;
+  squares |= squares >> 16U;
+  squares |= squares >> 8U;
+  return static_cast<FileSet>(squares & 0xFFU);
+}
+
+static_assert(files_of(0x0000100000001000U) == 0x10);
+
+// Each pawn with its reach, in file-then-rank order.
+void list_pawns(pawn_origins const& origins, origin_listing& listing) {
+  constexpr square_set file_a = 0x0001010101010100U; // a2 to a7
+  auto const& reach = reach_table[at(index_of(origins.side))];
+  for (int file = 0; file < 8; ++file) {
+    for (square_set column =
+             origins.pawns & (file_a << static_cast<unsigned>(file));
+         column != 0; column &= column - 1) {
+      auto const square = static_cast<board_square>(std::countr_zero(column));
+      listing.squares[at(listing.count)] = static_cast<std::int8_t>(square);
+      listing.reach[at(listing.count)] = static_cast<std::uint8_t>(
+          square == origins.pinned ? 1 << file : reach[at(square)]);
+      ++listing.count;
+    }
+  }
+}
+
+// A matching of up to eight pawns: by their own files when no two share
+// one, by augmenting paths otherwise; false when there is none.
+bool match_pawns(origin_listing const& listing, bool stacked,
+                 std::array<std::uint8_t, 8>& sets, matching& match) {
+  std::copy(listing.reach.begin(), listing.reach.begin() + listing.count,
+            sets.begin());
+  for (int pawn = 0; pawn < listing.count; ++pawn) {
+    if (stacked) {
+      if (!augment(sets, pawn, match)) {
+        return false;
+      }
+    } else {
+      int const home = board_file(listing.squares[at(pawn)]);
+      match.pawn_on_file[at(home)] = pawn;
+      match.file_of_pawn[at(pawn)] = home;
+    }
+  }
+  return true;
 }
 
 } // namespace
 
 pawn_origins find_pawn_origins(square_set pawns, colour side,
                                board_square pinned) {
-  pawn_origins origins;
-  for (int file = 0; file < 8; ++file) {
-    for (int rank = 2; rank <= 7; ++rank) {
-      board_square const square = board_square_at(file, rank);
-      if ((pawns & square_bit(square)) == 0) {
-        continue;
-      }
-      FileSet const files =
-          square == pinned ? 1 << file : reach_of(square, side);
-      origins.squares[at(origins.count)] = static_cast<std::int8_t>(square);
-      origins.files[at(origins.count)] = static_cast<std::uint8_t>(files);
-      ++origins.count;
-    }
+  pawn_origins origins{pawns & pawn_ranks, side, pinned};
+  origins.count = count_of(origins.pawns);
+  // Pawns on files of their own may each keep theirs: no capture at all.
+  if (origins.count == set_size(files_of(origins.pawns))) {
+    origins.assignable = true;
+    return origins;
   }
   if (origins.count > 8) {
     return origins;
   }
+  origin_listing listing;
+  list_pawns(origins, listing);
   std::array<std::uint8_t, 8> sets{};
-  std::array<std::int8_t, 8> home_files{};
-  for (int pawn = 0; pawn < origins.count; ++pawn) {
-    sets[at(pawn)] = origins.files[at(pawn)];
-    home_files[at(pawn)] =
-        static_cast<std::int8_t>(board_file(origins.squares[at(pawn)]));
-  }
   matching match;
-  for (int pawn = 0; pawn < origins.count; ++pawn) {
-    if (!augment(sets, pawn, match)) {
-      return origins;
-    }
+  if (!match_pawns(listing, true, sets, match)) {
+    return origins;
   }
-  keep_assignable_files(sets, origins.count, match);
+  std::array<std::int8_t, 8> home_files{};
+  for (int pawn = 0; pawn < listing.count; ++pawn) {
+    home_files[at(pawn)] =
+        static_cast<std::int8_t>(board_file(listing.squares[at(pawn)]));
+  }
+  // Narrowed first, so that the search has fewer files to try.
+  keep_assignable_files(sets, listing.count, match);
   origins.assignable = true;
-  origins.captures = fewest_captures(sets, home_files, origins.count);
-  std::copy(sets.begin(), sets.begin() + origins.count, origins.files.begin());
+  origins.captures = fewest_captures(sets, home_files, listing.count);
   return origins;
+}
+
+origin_listing list_origins(pawn_origins const& origins) {
+  origin_listing listing;
+  list_pawns(origins, listing);
+  listing.files = listing.reach;
+  if (!origins.assignable) {
+    return listing;
+  }
+  bool const stacked = listing.count != set_size(files_of(origins.pawns));
+  std::array<std::uint8_t, 8> sets{};
+  matching match;
+  match_pawns(listing, stacked, sets, match);
+  keep_assignable_files(sets, listing.count, match);
+  std::copy(sets.begin(), sets.begin() + listing.count, listing.files.begin());
+  return listing;
 }
