@@ -28,5 +28,7 @@ for position in "${positions[@]}"; do
     sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
   printf '%-25s %7d instructions\n' "$position" "$count"
   ((count < bound)) || status=1
+  # Nothing counted means the solver was not found by name.
+  ((count > 0)) || { echo "solver_cost: solve_captures() was not counted" >&2; status=1; }
 done
 exit "$status"

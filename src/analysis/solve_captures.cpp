@@ -148,7 +148,9 @@ void assign_files() {
 
 } // namespace
 
-int solve_captures() {
+// Never inlined, even across files, so that bench/solver_cost.sh can count
+// the solver's instructions apart from the rest of the run.
+[[gnu::noinline]] int solve_captures() {
   sort_squares();
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
     position.candidates[pawn] = origin_files(position.squares[pawn]);

@@ -146,8 +146,10 @@ struct line_entry {
   bool too_long;
 };
 
-// Lines of one file, their output, and what the output says.
-struct chunk {
+// Lines of one file, their output, and what the output says. Each on
+// cache lines of its own: a thread writes its chunk's counters at every
+// line, and a neighbour's thread must not have to fetch them back.
+struct alignas(64) chunk {
   byte_store input;
   plain_store<line_entry> lines;
   byte_store output;

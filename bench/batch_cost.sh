@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Instructions per position of batch mode on positions from real games:
+# every position of the opening lines Debian's pgn-extract ships, repeated
+# to some 300,000 lines. callgrind counts a whole run with --jobs 1 on the
+# corpus and on an empty input; the difference over the number of lines is
+# the cost of reading, analysing and writing one position.
+#
+#   bench/batch_cost.sh [PROGRAM]      (default: build/wendle)
+#
+# Prints the figure for TSV (the default format) and for JSON; exits 1 if
+# the TSV figure is above 3,000.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=$(realpath "${1:-$root/build/wendle}")
+bound=3000
+pgn_extract=/usr/games/pgn-extract
+eco=/usr/share/pgn-extract/eco.pgn
+[[ -x $pgn_extract && -f $eco ]] ||
+  { echo "batch_cost: pgn-extract is not installed" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$pgn_extract" -s -Wepd -o "$work/eco.epd" "$eco" 2>/dev/null
+grep -v '^$' "$work/eco.epd" >"$work/lines"
+: >"$work/corpus"
+while (($(wc -l <"$work/corpus") < 295000)); do
+  cat "$work/lines" >>"$work/corpus"
+done
+lines=$(wc -l <"$work/corpus")
+
+count() {
+  env -i PATH=/usr/bin:/bin valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    "$program" --batch --jobs 1 "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
+}
+
+empty=$(count /dev/null)
+tsv=$(count "$work/corpus")
+json=$(count --format=json "$work/corpus")
+per_tsv=$(((tsv - empty) / lines))
+per_json=$(((json - empty) / lines))
+echo "corpus: $lines positions from pgn-extract's opening lines"
+echo "empty run: $empty instructions"
+echo "tsv:  $per_tsv instructions a position (bound $bound)"
+echo "json: $per_json instructions a position"
+((per_tsv <= bound))
