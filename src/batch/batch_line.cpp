@@ -96,15 +96,18 @@ bool write_batch_line(batch_input const& input, std::string_view file,
   }
   position_analysis const analysis = analyse_position(reading.position);
   if (format == batch_format::json) {
-    put_json_start(input, file, out);
-    out.put(',');
-    write_position_members(reading.fields, analysis, out);
-    out.put("}\n");
-    return true;
+    write_json_line(input, file, reading.fields, analysis, out);
+  } else {
+    write_tsv_line(input.number, reading.fields, analysis, out);
   }
-  out.put_number(input.number);
+  return true;
+}
+
+void write_tsv_line(long long number, fen_fields const& fields,
+                    position_analysis const& analysis, text_buffer& out) {
+  out.put_number(number);
   out.put('\t');
-  write_fen_fields(reading.fields, out);
+  write_fen_fields(fields, out);
   out.put(analysis.impossible() ? "\timpossible\t" : "\tpossible\t");
   put_reason_codes(analysis, out);
   out.put('\t');
@@ -112,5 +115,13 @@ bool write_batch_line(batch_input const& input, std::string_view file,
   out.put('\t');
   put_captures(analysis.of(colour::black).origins, out);
   out.put('\n');
-  return true;
+}
+
+void write_json_line(batch_input const& input, std::string_view file,
+                     fen_fields const& fields,
+                     position_analysis const& analysis, text_buffer& out) {
+  put_json_start(input, file, out);
+  out.put(',');
+  write_position_members(fields, analysis, out);
+  out.put("}\n");
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "output/text_buffer.hpp"
+#include "position/read_fen.hpp"
+#include "verdict/analyse_position.hpp"
 
 #include <cstddef>
 #include <string_view>
@@ -23,7 +25,15 @@ inline constexpr std::size_t batch_line_room = 4096;
 inline constexpr std::string_view tsv_header =
     "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_captures\n";
 
-// Writes the line's output, newline included; file is the name to give in
-// JSON (empty for none). Returns false when the line was not a FEN.
+// The output line of an analysed position, newline included.
+void write_tsv_line(long long number, fen_fields const& fields,
+                    position_analysis const& analysis, text_buffer& out);
+void write_json_line(batch_input const& input, std::string_view file,
+                     fen_fields const& fields,
+                     position_analysis const& analysis, text_buffer& out);
+
+// Reads, analyses and writes one input line, newline included; file is the
+// name to give in JSON (empty for none). Returns false when the line was
+// not a FEN.
 bool write_batch_line(batch_input const& input, std::string_view file,
                       batch_format format, text_buffer& out);

@@ -251,9 +251,9 @@ private:
 class batch_pipeline {
 public:
   batch_pipeline(batch_format format, int jobs, bool progress)
-      : format_(format),
+      : progress_(progress),
         slot_count_(static_cast<std::size_t>(jobs == 1 ? 1 : jobs + 2)),
-        progress_(progress) {
+        format_(format) {
     for (std::size_t slot = 0; slot < slot_count_; ++slot) {
       free_.push(slot);
     }
@@ -383,24 +383,24 @@ private:
     free_.push(slot);
   }
 
-  batch_format format_;
-  std::size_t slot_count_;
   std::array<chunk, most_jobs + 2> slots_{};
-  std::array<bool, most_jobs + 2> done_{}; // under mutex_ while workers run
+  std::array<pthread_t, most_jobs> workers_{};
   slot_ring free_;
   slot_ring in_order_;
   slot_ring todo_; // under mutex_
-  std::size_t current_ = none;
-  std::array<pthread_t, most_jobs> workers_{};
-  std::size_t worker_count_ = 0;
   pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
   pthread_cond_t work_ready_ = PTHREAD_COND_INITIALIZER;
   pthread_cond_t work_done_ = PTHREAD_COND_INITIALIZER;
+  progress_line progress_;
+  std::size_t slot_count_;
+  std::size_t current_ = none;
+  std::size_t worker_count_ = 0;
+  long long positions_ = 0;
+  std::array<bool, most_jobs + 2> done_{}; // under mutex_ while workers run
+  batch_format format_;
   bool closing_ = false; // under mutex_
   bool failed_ = false;
   bool had_errors_ = false;
-  long long positions_ = 0;
-  progress_line progress_;
 };
 
 // Reads one file's lines into chunks; false when it could not be read.
