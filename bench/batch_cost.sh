@@ -13,19 +13,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build/wendle}")
 bound=3000
-pgn_extract=/usr/games/pgn-extract
-eco=/usr/share/pgn-extract/eco.pgn
-[[ -x $pgn_extract && -f $eco ]] ||
-  { echo "batch_cost: pgn-extract is not installed" >&2; exit 2; }
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$pgn_extract" -s -Wepd -o "$work/eco.epd" "$eco" 2>/dev/null
-grep -v '^$' "$work/eco.epd" >"$work/lines"
-: >"$work/corpus"
-while (($(wc -l <"$work/corpus") < 295000)); do
-  cat "$work/lines" >>"$work/corpus"
-done
+"$root/bench/eco_corpus.sh" "$work/corpus" 295000
 lines=$(wc -l <"$work/corpus")
 
 count() {

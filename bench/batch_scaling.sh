@@ -11,16 +11,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build/wendle}")
 jobs=${2:-8}
-pgn_extract=/usr/games/pgn-extract
-eco=/usr/share/pgn-extract/eco.pgn
-[[ -x $pgn_extract && -f $eco ]] ||
-  { echo "batch_scaling: pgn-extract is not installed" >&2; exit 2; }
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$pgn_extract" -s -Wepd -o "$work/eco.epd" "$eco" 2>/dev/null
-grep -v '^$' "$work/eco.epd" >"$work/lines"
-for _ in $(seq 1 41); do cat "$work/lines"; done >"$work/corpus"
+"$root/bench/eco_corpus.sh" "$work/corpus" 930000
 
 seconds() {
   local start end

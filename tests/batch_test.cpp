@@ -1,3 +1,4 @@
+#include "refused_case.hpp"
 #include "run_program.hpp"
 
 #include <gtest/gtest.h>
@@ -176,16 +177,6 @@ TEST(batch, several_files_and_standard_input) {
   EXPECT_NE(json.out.find("{\"file\":\"" + second.path() + "\",\"line\":2,"),
             std::string::npos);
 }
-
-struct refused_case {
-  std::vector<std::string> arguments;
-  std::string message;
-  friend void PrintTo(refused_case const& entry, std::ostream* out) {
-    for (std::string const& argument : entry.arguments) {
-      *out << argument << ' ';
-    }
-  }
-};
 
 // clang-format off
 std::vector<refused_case> const refused_cases{

@@ -1,3 +1,5 @@
+#include "golden_file.hpp"
+#include "refused_case.hpp"
 #include "run_program.hpp"
 
 #include <gtest/gtest.h>
@@ -10,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::string read_golden(std::string const& name) {
-  std::ifstream file(std::string(WENDLE_GOLDEN_DIR) + "/" + name,
-                     std::ios::binary);
-  EXPECT_TRUE(file.good()) << "missing golden file " << name;
-  return {std::istreambuf_iterator<char>(file),
-          std::istreambuf_iterator<char>()};
-}
 
 struct golden_case {
   std::string golden;
@@ -56,16 +50,6 @@ TEST_P(position_golden, writes_the_report_byte_for_byte) {
 
 INSTANTIATE_TEST_SUITE_P(reports, position_golden,
                          ::testing::ValuesIn(golden_cases));
-
-struct refused_case {
-  std::vector<std::string> arguments;
-  std::string message;
-  friend void PrintTo(refused_case const& entry, std::ostream* out) {
-    for (std::string const& argument : entry.arguments) {
-      *out << argument << ' ';
-    }
-  }
-};
 
 // clang-format off
 std::vector<refused_case> const refused_cases{

@@ -1,3 +1,4 @@
+#include "golden_file.hpp"
 #include "run_program.hpp"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,6 @@ const std::vector<report_case> report_cases{
 };
 // clang-format on
 
-std::string read_golden(std::string const& name) {
-  std::ifstream file(std::string(WENDLE_GOLDEN_DIR) + "/" + name + ".out",
-                     std::ios::binary);
-  EXPECT_TRUE(file.good()) << "missing golden file " << name;
-  return {std::istreambuf_iterator<char>(file),
-          std::istreambuf_iterator<char>()};
-}
-
 class report_test : public ::testing::TestWithParam<report_case> {};
 
 TEST_P(report_test, writes_the_whole_report_byte_for_byte) {
@@ -50,7 +43,7 @@ TEST_P(report_test, writes_the_whole_report_byte_for_byte) {
   program_run const run = run_program(expected.arguments);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, read_golden(expected.golden));
+  EXPECT_EQ(run.out, read_golden(expected.golden + ".out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
