@@ -2,8 +2,8 @@
 // FEN, analysing the position, and writing its TSV and JSON lines. For
 // comparison on one machine only; bench/batch_cost.sh counts instructions.
 #include "batch/batch_line.hpp"
-#include "position/read_fen.hpp"
-#include "verdict/analyse_position.hpp"
+#include "wendle/analyse_position.hpp"
+#include "wendle/read_fen.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "position/read_fen.hpp"
-#include "verdict/analyse_position.hpp"
+#include "wendle/analyse_position.hpp"
+#include "wendle/read_fen.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "position/read_fen.hpp"
-#include "position_reports/json_report.hpp"
+#include "wendle/json_report.hpp"
+#include "wendle/read_fen.hpp"
 
 #include <gtest/gtest.h>
 

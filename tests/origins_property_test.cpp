@@ -1,7 +1,7 @@
 // find_pawn_origins against a brute-force enumeration of every assignment
 // of distinct origin files, on random pawn sets of every size 0 to 8, both
 // colours, with and without a pawn pinned by an en-passant square.
-#include "verdict/pawn_origins.hpp"
+#include "wendle/pawn_origins.hpp"
 
 #include <gtest/gtest.h>
 

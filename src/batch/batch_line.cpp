@@ -1,9 +1,9 @@
 #include "batch/batch_line.hpp"
 
 #include "batch/line_reader.hpp"
-#include "position/read_fen.hpp"
-#include "position_reports/json_report.hpp"
-#include "verdict/analyse_position.hpp"
+#include "wendle/analyse_position.hpp"
+#include "wendle/json_report.hpp"
+#include "wendle/read_fen.hpp"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 // One output line of batch mode for one input line, as TSV or as JSON.
 #pragma once
 
-#include "output/text_buffer.hpp"
-#include "position/read_fen.hpp"
-#include "verdict/analyse_position.hpp"
+#include "wendle/analyse_position.hpp"
+#include "wendle/read_fen.hpp"
+#include "wendle/text_buffer.hpp"
 
 #include <cstddef>
 #include <string_view>

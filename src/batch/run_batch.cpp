@@ -4,7 +4,7 @@
 #include "batch/byte_store.hpp"
 #include "batch/line_reader.hpp"
 #include "output/output_buffer.hpp"
-#include "output/text_buffer.hpp"
+#include "wendle/text_buffer.hpp"
 
 #include <array>
 #include <cerrno>

@@ -2,11 +2,11 @@
 
 #include "batch/run_batch.hpp"
 #include "output/output_buffer.hpp"
-#include "output/text_buffer.hpp"
-#include "position/read_fen.hpp"
-#include "position_reports/json_report.hpp"
 #include "position_reports/text_report.hpp"
-#include "verdict/analyse_position.hpp"
+#include "wendle/analyse_position.hpp"
+#include "wendle/json_report.hpp"
+#include "wendle/read_fen.hpp"
+#include "wendle/text_buffer.hpp"
 
 #include <array>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "output/output_buffer.hpp"
 
-#include "output/decimal.hpp"
+#include "wendle/decimal.hpp"
 
 #include <algorithm>
 #include <cerrno>

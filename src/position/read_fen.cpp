@@ -1,4 +1,4 @@
-#include "position/read_fen.hpp"
+#include "wendle/read_fen.hpp"
 
 #include <algorithm>
 #include <array>

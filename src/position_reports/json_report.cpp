@@ -1,4 +1,4 @@
-#include "position_reports/json_report.hpp"
+#include "wendle/json_report.hpp"
 
 #include "position_reports/square_names.hpp"
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "analysis/position.hpp"
-#include "output/text_buffer.hpp"
-#include "position/board_position.hpp"
+#include "wendle/board_position.hpp"
+#include "wendle/text_buffer.hpp"
 
 // "e4".
 inline void put_square_name(board_square square, text_buffer& out) {

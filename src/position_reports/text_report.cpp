@@ -1,7 +1,7 @@
 #include "position_reports/text_report.hpp"
 
-#include "position_reports/json_report.hpp"
 #include "position_reports/square_names.hpp"
+#include "wendle/json_report.hpp"
 
 #include <bit>
 #include <string_view>

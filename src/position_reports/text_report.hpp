@@ -3,10 +3,10 @@
 // diagram and the origin files of every pawn.
 #pragma once
 
-#include "output/text_buffer.hpp"
-#include "position/board_position.hpp"
-#include "position/read_fen.hpp"
-#include "verdict/analyse_position.hpp"
+#include "wendle/analyse_position.hpp"
+#include "wendle/board_position.hpp"
+#include "wendle/read_fen.hpp"
+#include "wendle/text_buffer.hpp"
 
 void write_text_report(fen_fields const& fields, board_position const& board,
                        position_analysis const& analysis, text_buffer& out);

@@ -1,4 +1,4 @@
-#include "verdict/analyse_position.hpp"
+#include "wendle/analyse_position.hpp"
 
 #include "verdict/attacks.hpp"
 

@@ -2,7 +2,7 @@
 // rays walked for the sliders.
 #pragma once
 
-#include "position/board_position.hpp"
+#include "wendle/board_position.hpp"
 
 #include <array>
 #include <cstddef>

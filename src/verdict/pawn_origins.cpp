@@ -1,4 +1,6 @@
-#include "verdict/pawn_origins.hpp"
+#include "wendle/pawn_origins.hpp"
+
+#include "analysis/position.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -4,9 +4,9 @@
 // anything a sanitizer sees, is a failure.
 #include "batch/batch_line.hpp"
 #include "batch/line_reader.hpp"
-#include "position/read_fen.hpp"
 #include "position_reports/text_report.hpp"
-#include "verdict/analyse_position.hpp"
+#include "wendle/analyse_position.hpp"
+#include "wendle/read_fen.hpp"
 
 #include <cstddef>
 #include <cstdint>

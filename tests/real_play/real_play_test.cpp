@@ -3,8 +3,8 @@
 // position and a blank line after each game. No such position may be
 // called impossible, and the pawn captures really made so far can never be
 // fewer than the analysis says they must be.
-#include "position/read_fen.hpp"
-#include "verdict/analyse_position.hpp"
+#include "wendle/analyse_position.hpp"
+#include "wendle/read_fen.hpp"
 
 #include <gtest/gtest.h>
 

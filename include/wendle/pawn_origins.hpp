@@ -3,8 +3,7 @@
 // files.
 #pragma once
 
-#include "analysis/position.hpp"
-#include "position/board_position.hpp"
+#include "wendle/board_position.hpp"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // first and written later (one position's report, a batch of lines).
 #pragma once
 
-#include "output/decimal.hpp"
+#include "wendle/decimal.hpp"
 
 #include <algorithm>
 #include <cstddef>

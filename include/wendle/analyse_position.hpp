@@ -3,9 +3,9 @@
 // from many threads at once, and free of heap allocation.
 #pragma once
 
-#include "position/board_position.hpp"
-#include "verdict/pawn_origins.hpp"
-#include "verdict/reasons.hpp"
+#include "wendle/board_position.hpp"
+#include "wendle/pawn_origins.hpp"
+#include "wendle/reasons.hpp"
 
 #include <array>
 

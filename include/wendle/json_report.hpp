@@ -1,9 +1,9 @@
 // The analysis of a position as one JSON object on one line.
 #pragma once
 
-#include "output/text_buffer.hpp"
-#include "position/read_fen.hpp"
-#include "verdict/analyse_position.hpp"
+#include "wendle/analyse_position.hpp"
+#include "wendle/read_fen.hpp"
+#include "wendle/text_buffer.hpp"
 
 #include <string_view>
 

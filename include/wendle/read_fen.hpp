@@ -1,8 +1,8 @@
 // Strict reading of a FEN or EPD record, field by field, into a position.
 #pragma once
 
-#include "output/text_buffer.hpp"
-#include "position/board_position.hpp"
+#include "wendle/board_position.hpp"
+#include "wendle/text_buffer.hpp"
 
 #include <cstdint>
 #include <string_view>

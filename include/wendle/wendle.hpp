@@ -1,0 +1,21 @@
+// Wendle as a library: read a FEN, analyse the position, print the verdict.
+//
+//   fen_reading const reading = read_fen(text);          // wendle/read_fen.hpp
+//   if (!reading.ok()) { describe_fen_error(reading.error, out); }
+//   position_analysis const analysis = analyse_position(reading.position);
+//   analysis.impossible(), analysis.has(reason::pawn_captures), ...
+//   write_position_json(reading.fields, analysis, out);  //
+//   wendle/json_report.hpp
+//
+// Everything here is a plain value or a pure function of one: safe on many
+// threads at once, and free of heap allocation.
+#pragma once
+
+#include "wendle/analyse_position.hpp"
+#include "wendle/board_position.hpp"
+#include "wendle/json_report.hpp"
+#include "wendle/pawn_origins.hpp"
+#include "wendle/read_fen.hpp"
+#include "wendle/reasons.hpp"
+#include "wendle/text_buffer.hpp"
+#include "wendle/version.hpp"
