@@ -1,0 +1,102 @@
+"""The Python module against the program: the same positions as the C++
+verdict table (tests/verdict_cases.tsv), the dict equal to the JSON of
+`wendle --fen FEN --json`, a bad FEN for each field, and analyse_many in
+order on several threads."""
+import json
+import os
+import subprocess
+import unittest
+
+import wendle
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROGRAM = os.environ.get("WENDLE_PROGRAM", "wendle")
+
+
+def verdict_cases():
+    with open(os.path.join(HERE, "..", "verdict_cases.tsv"), encoding="ascii") as table:
+        for line in table:
+            if line.strip() and not line.startswith("#"):
+                what, fen, reasons = line.rstrip("\n").split("\t")
+                yield what, fen, [] if reasons == "-" else reasons.split(",")
+
+
+def program_json(fen):
+    run = subprocess.run([PROGRAM, "--fen", fen, "--json"],
+                         capture_output=True, text=True, check=True)
+    return json.loads(run.stdout)
+
+
+class Board:
+    """Stands for a python-chess Board: all the module asks is fen()."""
+
+    def __init__(self, fen):
+        self._fen = fen
+
+    def fen(self):
+        return self._fen
+
+
+class AnalyseTest(unittest.TestCase):
+    def test_verdicts_and_the_json_object(self):
+        for what, fen, reasons in verdict_cases():
+            with self.subTest(what):
+                result = wendle.analyse(fen)
+                self.assertEqual(result["reasons"], reasons)
+                self.assertEqual(result["impossible"], bool(reasons))
+                self.assertEqual(result, program_json(fen))
+
+    def test_an_object_with_a_fen_method(self):
+        fen = "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w"
+        self.assertEqual(wendle.analyse(Board(fen)), wendle.analyse(fen))
+
+    def test_a_bad_fen_names_its_field(self):
+        start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"
+        cases = [
+            ("", "the FEN is empty"),
+            ("8/8/8/8/8/8/8", "placement field: 7 ranks, not 8"),
+            ("8/8/8/8/8/8/8/K5k", "placement field, rank 1: 7 files, not 8"),
+            ("x7/8/8/8/8/8/8/8", "placement field, rank 8: 'x' is not"),
+            (start + " x", "side-to-move field"),
+            (start + " w KK", "castling field"),
+            (start + " w - e4", "en-passant field"),
+            (start + " w - - -1 1", "half-move clock"),
+            (start + " w - - 0 -1", "full-move clock"),
+        ]
+        for fen, message in cases:
+            with self.subTest(fen=fen):
+                with self.assertRaises(wendle.FenError) as raised:
+                    wendle.analyse(fen)
+                self.assertIn(message, str(raised.exception))
+                self.assertIsInstance(raised.exception, ValueError)
+
+    def test_input_that_is_not_text_raises_fen_error_only(self):
+        for thing in (None, 42, b"8/8/8/8/8/8/8/K6k", Board(None)):
+            with self.subTest(thing=repr(thing)):
+                with self.assertRaises(wendle.FenError):
+                    wendle.analyse(thing)
+
+
+class AnalyseManyTest(unittest.TestCase):
+    def test_results_come_in_input_order_on_any_number_of_threads(self):
+        fens = [fen for _, fen, _ in verdict_cases()] * 300
+        one_by_one = [wendle.analyse(fen) for fen in fens]
+        for jobs in (1, 3, 8, None):
+            with self.subTest(jobs=jobs):
+                self.assertEqual(list(wendle.analyse_many(fens, jobs=jobs)), one_by_one)
+
+    def test_any_iterable_and_boards(self):
+        fens = ["8/8/8/8/8/8/8/K6k", "4k3/8/8/8/8/P7/PP6/4K3 w"]
+        results = list(wendle.analyse_many(Board(fen) for fen in fens))
+        self.assertEqual(results, [wendle.analyse(fen) for fen in fens])
+        self.assertEqual(list(wendle.analyse_many([])), [])
+
+    def test_a_bad_fen_raises_in_its_place(self):
+        results = wendle.analyse_many(["8/8/8/8/8/8/8/K6k", "8/8", "8/8/8/8/8/8/8/K6k"])
+        self.assertEqual(next(results)["fen"], "8/8/8/8/8/8/8/K6k w - -")
+        with self.assertRaises(wendle.FenError):
+            next(results)
+
+
+if __name__ == "__main__":
+    unittest.main()
