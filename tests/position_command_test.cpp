@@ -95,6 +95,10 @@ TEST(position_command, help_and_version) {
   program_run const version = run_program({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "wendle " WENDLE_VERSION "\n");
+
+  // Wherever they stand, and whatever else is on the line.
+  EXPECT_EQ(run_program({"--batch", "--help"}).out, help.out);
+  EXPECT_EQ(run_program({"--fen", "8/8", "--version"}).out, version.out);
 }
 
 // Only a first argument beginning with two dashes is an option.

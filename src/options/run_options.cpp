@@ -120,6 +120,17 @@ void collect_fen(int argc, char const* const* argv, int& index,
 } // namespace
 
 void run_options(int argc, char const* const* argv) {
+  // --help and --version win wherever they stand; then --batch takes the
+  // whole command line.
+  for (int index = 1; index < argc; ++index) {
+    std::string_view const argument = argv[index];
+    if (argument == "--help") {
+      finish(help_text);
+    }
+    if (argument == "--version") {
+      finish("wendle " WENDLE_VERSION "\n");
+    }
+  }
   for (int index = 1; index < argc; ++index) {
     if (std::string_view(argv[index]) == "--batch") {
       run_batch(argc, argv);
@@ -131,12 +142,6 @@ void run_options(int argc, char const* const* argv) {
   text_buffer fen(fen_storage.data(), fen_storage.size());
   for (int index = 1; index < argc; ++index) {
     std::string_view const argument = argv[index];
-    if (argument == "--help") {
-      finish(help_text);
-    }
-    if (argument == "--version") {
-      finish("wendle " WENDLE_VERSION "\n");
-    }
     if (argument == "--json") {
       json = true;
     } else if (argument == "--fen") {
