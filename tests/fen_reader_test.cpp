@@ -37,8 +37,8 @@ struct malformed_case {
 
 // clang-format off
 std::vector<malformed_case> const malformed_cases{
-  {"", "the FEN is empty"},
-  {"   ", "the FEN is empty"},
+  {"", "placement field: missing, the FEN is empty"},
+  {"   ", "placement field: missing, the FEN is empty"},
   {"8/8/8/8/8/8/8", "placement field: 7 ranks, not 8"},
   {"8/8/8/8/8/8/8/8/8", "placement field: 9 ranks, not 8"},
   {"8", "placement field: 1 rank, not 8"},

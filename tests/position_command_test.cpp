@@ -60,6 +60,7 @@ std::vector<refused_case> const refused_cases{
   {{"--fen", "8/8/8/8/8/8/8/K6k", "--fen", "8/8/8/8/8/8/8/K6k"}, "wendle: --fen is given twice\n"},
   {{"--json", "a2"}, "wendle: unexpected argument a2\n"},
   {{"--fen", "8/8/8/8/8/8/8/K5k"}, "wendle: FEN placement field, rank 1: 7 files, not 8\n"},
+  {{"--fen", "  "}, "wendle: FEN placement field: missing, the FEN is empty\n"},
   {{"--fen", "8/8/8/8/8/8/8/K6k", "x"}, "wendle: FEN side-to-move field: not w or b\n"},
   {{"--fen", "8/8/8/8/8/8/8/K6k", "w", "-", "-", "x1", "1"}, ""},
   {{"--fen", "8/8/8/8/8/8/8/K6k", "w", "-", "-", "1", "-1"}, "wendle: FEN full-move clock: not a non-negative integer\n"},

@@ -290,7 +290,7 @@ void describe_fen_error(fen_error const& error, text_buffer& out) {
     out.put("no error");
     break;
   case fen_fault::empty:
-    out.put("the FEN is empty");
+    out.put("placement field: missing, the FEN is empty");
     break;
   case fen_fault::rank_count:
     out.put("placement field: ");

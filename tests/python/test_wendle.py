@@ -53,7 +53,7 @@ class AnalyseTest(unittest.TestCase):
     def test_a_bad_fen_names_its_field(self):
         start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"
         cases = [
-            ("", "the FEN is empty"),
+            ("", "placement field: missing, the FEN is empty"),
             ("8/8/8/8/8/8/8", "placement field: 7 ranks, not 8"),
             ("8/8/8/8/8/8/8/K5k", "placement field, rank 1: 7 files, not 8"),
             ("x7/8/8/8/8/8/8/8", "placement field, rank 8: 'x' is not"),
