@@ -83,9 +83,11 @@ struct result_strings {
   }
 };
 
+// Made under the GIL at first use, and never destroyed: a static object's
+// destructor would drop its references after the interpreter has gone.
 result_strings const& strings() {
-  static result_strings const made; // made under the GIL, at first use
-  return made;
+  static auto const* const made = new result_strings();
+  return *made;
 }
 
 // A dict with room for its items from the start: growing one as it fills
