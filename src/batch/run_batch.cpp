@@ -403,7 +403,8 @@ private:
   bool had_errors_ = false;
 };
 
-// Reads one file's lines into chunks; false when it could not be read.
+// Reads one file's lines into chunks; a read error ends the run, after the
+// output of the lines before it.
 void read_file(char const* name, std::string_view json_name,
                batch_pipeline& pipeline) {
   bool const is_input = std::string_view(name) == "-";
