@@ -3,6 +3,7 @@
 #include "analysis/position.hpp"
 #include "analysis/solve_captures.hpp"
 #include "options/run_options.hpp"
+#include "output/failure_exit.hpp"
 #include "output/standard_output.hpp"
 #include "reports/board.hpp"
 #include "reports/origins.hpp"
@@ -12,15 +13,14 @@
 namespace {
 
 constexpr int expected_argc = 1 + pawn_count;
-constexpr int failure_status = -1;
+// After the usage line or an argument message.
+constexpr int message_status = -1;
 
 // A report lost on the way to its reader must not end as a success; standard
 // error is the one place left to say so.
 [[noreturn]] void finish(int status) {
   if (!standard_output.flush()) {
-    // Past this line there is nowhere left to report a failure.
-    static_cast<void>(write_all(2, "wendle: write error\n"));
-    std::exit(failure_status);
+    fail_to_write();
   }
   std::exit(status);
 }
@@ -49,14 +49,14 @@ void run_wendle(int argc, char const* const* argv) {
   }
   if (argc != expected_argc) {
     standard_output.put("usage: Wendle a2 b2 b4 b5 b6 c7 d6 e4\n");
-    finish(failure_status);
+    finish(message_status);
   }
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
     char const* const argument = argv[pawn + 1];
     if (!store_square(pawn, argument)) {
       standard_output.put(argument);
       standard_output.put(" is incorrect\n");
-      finish(failure_status);
+      finish(message_status);
     }
   }
   int const bound = solve_captures();

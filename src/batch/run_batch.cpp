@@ -3,6 +3,7 @@
 #include "batch/batch_line.hpp"
 #include "batch/byte_store.hpp"
 #include "batch/line_reader.hpp"
+#include "output/failure_exit.hpp"
 #include "output/output_buffer.hpp"
 #include "wendle/text_buffer.hpp"
 
@@ -19,46 +20,16 @@
 
 namespace {
 
-constexpr int failure_status = 255;
 constexpr int most_jobs = 512;
 // A chunk is the unit of work handed to a thread: enough lines to make the
 // hand-over cheap, few enough that memory stays bounded by the jobs.
 constexpr std::size_t chunk_lines = 1024;
 constexpr std::size_t chunk_bytes = std::size_t{256} * 1024;
 
-// A message about the command line: what is wrong, the argument, and
-// what follows it.
-struct refusal {
-  std::string_view what;
-  std::string_view argument;
-  std::string_view after;
-};
-
-[[noreturn]] void refuse(refusal const& parts) {
-  std::array<char, 1024> storage{};
-  text_buffer message(storage.data(), storage.size());
-  message.put("wendle: ");
-  message.put(parts.what);
-  message.put(parts.argument);
-  message.put(parts.after);
-  message.put('\n');
-  static_cast<void>(write_all(2, message.text()));
-  std::exit(failure_status);
-}
-
 // "wendle: cannot open NAME: No such file or directory".
 [[noreturn]] void refuse_file(std::string_view what, char const* name,
                               int error) {
-  std::array<char, 1024> storage{};
-  text_buffer message(storage.data(), storage.size());
-  message.put("wendle: ");
-  message.put(what);
-  message.put(name);
-  message.put(": ");
-  message.put(std::strerror(error));
-  message.put('\n');
-  static_cast<void>(write_all(2, message.text()));
-  std::exit(failure_status);
+  refuse({what, name, ": ", std::strerror(error)});
 }
 
 struct batch_settings {
@@ -94,7 +65,7 @@ std::string_view option_value(int argc, char const* const* argv, int& index,
     return {argument.data() + name_length + 1,
             argument.size() - name_length - 1};
   }
-  refuse({"unknown option ", argument, ""});
+  refuse({"unknown option ", argument});
 }
 
 void read_settings(int argc, char const* const* argv,
@@ -122,13 +93,13 @@ void read_settings(int argc, char const* const* argv,
       } else if (value == "json") {
         settings.format = batch_format::json;
       } else {
-        refuse({"--format is tsv or json, not ", value, ""});
+        refuse({"--format is tsv or json, not ", value});
       }
     } else if (argument.starts_with("--jobs")) {
       std::string_view const value =
           option_value(argc, argv, index, std::string_view("--jobs").size());
       if (!read_jobs(value, settings.jobs)) {
-        refuse({"--jobs needs a whole number from 1 to 512, not ", value, ""});
+        refuse({"--jobs needs a whole number from 1 to 512, not ", value});
       }
     } else {
       refuse({"unknown option ", argument, " (with --batch)"});
@@ -493,8 +464,7 @@ void run_batch(int argc, char const* const* argv) {
   pipeline.~batch_pipeline();
   std::free(memory);
   if (!written) {
-    static_cast<void>(write_all(2, "wendle: write error\n"));
-    std::exit(failure_status);
+    fail_to_write();
   }
   std::exit(had_errors ? 1 : 0);
 }

@@ -1,6 +1,7 @@
 #include "options/run_options.hpp"
 
 #include "batch/run_batch.hpp"
+#include "output/failure_exit.hpp"
 #include "output/output_buffer.hpp"
 #include "position_reports/text_report.hpp"
 #include "wendle/analyse_position.hpp"
@@ -17,8 +18,6 @@
 #endif
 
 namespace {
-
-constexpr int failure_status = 255;
 
 constexpr std::string_view help_text =
     "usage: wendle SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE\n"
@@ -44,40 +43,11 @@ constexpr std::string_view help_text =
     "\"impossible\" is a proof; \"possible\" means no contradiction was "
     "found.\n";
 
-// Output that cannot be written must not end as a success.
 [[noreturn]] void finish(std::string_view output) {
   if (!write_all(1, output)) {
-    static_cast<void>(write_all(2, "wendle: write error\n"));
-    std::exit(failure_status);
+    fail_to_write();
   }
   std::exit(0);
-}
-
-// One line on standard error, nothing on standard output.
-[[noreturn]] void refuse(text_buffer& message) {
-  message.put('\n');
-  static_cast<void>(write_all(2, message.text()));
-  std::exit(failure_status);
-}
-
-// Room for one line about the command line; a longer argument is cut.
-constexpr std::size_t message_room = 512;
-
-[[noreturn]] void refuse(std::string_view what) {
-  std::array<char, message_room> storage{};
-  text_buffer message(storage.data(), storage.size());
-  message.put("wendle: ");
-  message.put(what);
-  refuse(message);
-}
-
-[[noreturn]] void refuse_argument(std::string_view what, char const* argument) {
-  std::array<char, message_room> storage{};
-  text_buffer message(storage.data(), storage.size());
-  message.put("wendle: ");
-  message.put(what);
-  message.put(argument);
-  refuse(message);
 }
 
 // Room for the text report of any position: 96 origin lines at most.
@@ -90,9 +60,8 @@ constexpr std::size_t fen_room = 4096;
   std::array<char, report_room> storage{};
   text_buffer out(storage.data(), storage.size());
   if (!reading.ok()) {
-    out.put("wendle: FEN ");
     describe_fen_error(reading.error, out);
-    refuse(out);
+    refuse({"FEN ", out.text()});
   }
   position_analysis const analysis = analyse_position(reading.position);
   if (json) {
@@ -146,24 +115,24 @@ void run_options(int argc, char const* const* argv) {
       json = true;
     } else if (argument == "--fen") {
       if (fen_given) {
-        refuse("--fen is given twice");
+        refuse({"--fen is given twice"});
       }
       fen_given = true;
       collect_fen(argc, argv, index, fen);
     } else if (argument.starts_with("--")) {
-      refuse_argument("unknown option ", argv[index]);
+      refuse({"unknown option ", argument});
     } else {
-      refuse_argument("unexpected argument ", argv[index]);
+      refuse({"unexpected argument ", argument});
     }
   }
   if (!fen_given) {
-    refuse("no position given: use --fen FEN");
+    refuse({"no position given: use --fen FEN"});
   }
   if (fen.size() == 0) {
-    refuse("--fen needs a FEN");
+    refuse({"--fen needs a FEN"});
   }
   if (fen.overflowed()) {
-    refuse("FEN too long");
+    refuse({"FEN too long"});
   }
   run_fen(fen.text(), json);
 }
