@@ -4,6 +4,7 @@
 #pragma once
 
 #include "wendle/board_position.hpp"
+#include "wendle/capture_search.hpp"
 #include "wendle/pawn_origins.hpp"
 #include "wendle/reasons.hpp"
 
@@ -19,8 +20,17 @@ struct colour_figures {
   pawn_origins origins;
 };
 
+struct analysis_settings {
+  bool capture_search = true;
+  long search_limit = default_search_limit;
+};
+
 struct position_analysis {
   reason_set reasons = 0;
+  // Checks that ran out of work before proving anything: the position is
+  // not impossible on their grounds, nor shown possible by them.
+  reason_set undecided = 0;
+  long search_nodes = 0; // states the capture search expanded
   std::array<colour_figures, 2> colours;
   int checkers = 0; // men checking the side to move, its king's neighbour not
                     // counted; judged only with one king a side
@@ -31,9 +41,15 @@ struct position_analysis {
   [[nodiscard]] bool has(reason which) const {
     return (reasons & reason_bit(which)) != 0;
   }
+  [[nodiscard]] bool left_open(reason which) const {
+    return (undecided & reason_bit(which)) != 0;
+  }
   [[nodiscard]] colour_figures const& of(colour side) const {
     return colours[static_cast<std::size_t>(index_of(side))];
   }
 };
 
-position_analysis analyse_position(board_position const& board);
+// The capture search runs only on positions the checks before it leave
+// open, whose pawns and kings it can model.
+position_analysis analyse_position(board_position const& board,
+                                   analysis_settings settings = {});

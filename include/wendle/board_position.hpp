@@ -54,6 +54,16 @@ static_assert(!is_light_square(board_square_at(0, 1)));
 static_assert(is_light_square(board_square_at(7, 1)));
 static_assert(!is_light_square(board_square_at(7, 8)));
 
+inline constexpr square_set light_squares = [] {
+  square_set light = 0;
+  for (board_square square = 0; square < 64; ++square) {
+    light |= is_light_square(square) ? square_bit(square) : 0;
+  }
+  return light;
+}();
+
+static_assert(light_squares == 0x55AA55AA55AA55AAU);
+
 // The number of squares in a set. Bit counting by halves, not
 // std::popcount: without the instruction the compiler calls libgcc for it,
 // and the program links the C library alone.

@@ -18,9 +18,10 @@ enum class reason : std::uint8_t {
   promotions,
   pawn_structure,
   pawn_captures,
+  capture_sequence,
 };
 
-inline constexpr int reason_count = 9;
+inline constexpr int reason_count = 10;
 
 using reason_set = std::uint16_t;
 
@@ -52,6 +53,9 @@ inline constexpr std::array<reason_entry, reason_count> reason_table{{
     {reason::pawn_captures, "pawn-captures",
      "a colour's pawns need more captures than the other colour has men "
      "missing"},
+    {reason::capture_sequence, "capture-sequence",
+     "no sequence of captures and promotions turns the starting pawns and "
+     "pieces into these"},
 }};
 
 constexpr bool table_in_order() {

@@ -108,7 +108,9 @@ void write_tsv_line(long long number, fen_fields const& fields,
   out.put_number(number);
   out.put('\t');
   write_fen_fields(fields, out);
-  out.put(analysis.impossible() ? "\timpossible\t" : "\tpossible\t");
+  out.put(analysis.impossible()     ? "\timpossible\t"
+          : analysis.undecided != 0 ? "\tpossible?\t"
+                                    : "\tpossible\t");
   put_reason_codes(analysis, out);
   out.put('\t');
   put_captures(analysis.of(colour::white).origins, out);

@@ -83,7 +83,22 @@ void write_position_members(fen_fields const& fields,
       first = false;
     }
   }
-  out.put("],\"white\":");
+  out.put(']');
+  // Present only when a check ran out of work.
+  if (analysis.undecided != 0) {
+    out.put(",\"undecided\":[");
+    first = true;
+    for (reason_entry const& entry : reason_table) {
+      if (analysis.left_open(entry.which)) {
+        out.put(first ? "\"" : ",\"");
+        out.put(entry.code);
+        out.put('"');
+        first = false;
+      }
+    }
+    out.put(']');
+  }
+  out.put(",\"white\":");
   write_colour(analysis.of(colour::white), out);
   out.put(",\"black\":");
   write_colour(analysis.of(colour::black), out);

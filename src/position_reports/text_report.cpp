@@ -13,7 +13,7 @@ constexpr std::string_view name_of(colour side) {
 }
 
 // "1 man", "3 men".
-void put_count(int count, std::string_view one, std::string_view many,
+void put_count(long count, std::string_view one, std::string_view many,
                text_buffer& out) {
   out.put_number(count);
   out.put(' ');
@@ -170,8 +170,22 @@ struct reason_lines {
     out.put('\n');
   }
 
+  void capture_sequence() const {
+    start(reason::capture_sequence);
+    out.put("no sequence of ");
+    put_count(30 - analysis.of(colour::white).men -
+                  analysis.of(colour::black).men + 2,
+              "capture", "captures", out);
+    out.put(" and any promotions turns the starting pawn files and pieces "
+            "into these (");
+    put_count(analysis.search_nodes, "state", "states", out);
+    out.put(" searched)\n");
+  }
+
   void put(reason which) const {
     switch (which) {
+    case reason::capture_sequence:
+      return capture_sequence();
     case reason::kings:
       return kings();
     case reason::back_rank_pawn:
@@ -264,6 +278,12 @@ void write_text_report(fen_fields const& fields, board_position const& board,
     }
   } else {
     out.put("possible: no contradiction found\n");
+  }
+  if (analysis.left_open(reason::capture_sequence)) {
+    out.put("undecided: capture-sequence: the capture search stopped at its "
+            "limit of ");
+    put_count(analysis.search_nodes - 1, "state", "states", out);
+    out.put(", proving nothing\n");
   }
   out.put("\nfen: ");
   write_fen_fields(fields, out);

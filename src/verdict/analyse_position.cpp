@@ -7,16 +7,6 @@
 
 namespace {
 
-constexpr square_set light_squares = [] {
-  square_set light = 0;
-  for (board_square square = 0; square < 64; ++square) {
-    light |= is_light_square(square) ? square_bit(square) : 0;
-  }
-  return light;
-}();
-
-static_assert(light_squares == 0x55AA55AA55AA55AAU);
-
 constexpr square_set back_ranks = 0xFF000000000000FFU;
 
 // How many of the set are beyond the usual number; most sets hold no more
@@ -114,7 +104,8 @@ void judge_checks(board_position const& board, position_analysis& analysis) {
 
 } // namespace
 
-position_analysis analyse_position(board_position const& board) {
+position_analysis analyse_position(board_position const& board,
+                                   analysis_settings settings) {
   position_analysis analysis;
   std::array<int, 2> const men{count_of(board.all_of(colour::white)),
                                count_of(board.all_of(colour::black))};
@@ -173,6 +164,22 @@ position_analysis analyse_position(board_position const& board) {
     if (figures.origins.assignable &&
         figures.origins.captures > figures.opponent_missing) {
       analysis.reasons |= reason_bit(reason::pawn_captures);
+    }
+  }
+  // The search models one king a side and pawns on ranks 2 to 7, and finds
+  // nothing new where the pawn counts already fail.
+  constexpr reason_set outside_model =
+      reason_bit(reason::kings) | reason_bit(reason::back_rank_pawn) |
+      reason_bit(reason::promotions) | reason_bit(reason::pawn_structure) |
+      reason_bit(reason::pawn_captures);
+  if (settings.capture_search && (analysis.reasons & outside_model) == 0) {
+    capture_search const search = search_capture_sequence(
+        board, {.just_stepped = pinned, .limit = settings.search_limit});
+    analysis.search_nodes = search.nodes;
+    if (search.verdict == search_verdict::none) {
+      analysis.reasons |= reason_bit(reason::capture_sequence);
+    } else if (search.verdict == search_verdict::undecided) {
+      analysis.undecided |= reason_bit(reason::capture_sequence);
     }
   }
   return analysis;

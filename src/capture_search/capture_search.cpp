@@ -1,0 +1,733 @@
+#include "wendle/capture_search.hpp"
+
+#include "capture_search/file_codes.hpp"
+
+#include <cstring>
+
+// A depth-first search from the start, over the captures and promotions of
+// the model, with a table of states found to fail and bounds that prune a
+// state only when no continuation can reach the goal from it. Every
+// shortcut below keeps some sequence whenever one exists; each says why.
+
+namespace {
+
+using piece_counts = std::array<std::int8_t, piece_class_count>;
+
+constexpr int side_index(colour side) {
+  return index_of(side);
+}
+
+struct search_state {
+  std::array<std::uint8_t, 8> files{};
+  std::array<piece_counts, 2> pieces{};
+  // Captures each side has still to make: the other side's men now less
+  // its men in the goal.
+  std::array<int, 2> budget{};
+  // When a piece takes a pawn does not matter, as long as it is after the
+  // pawn's last arrival on its file: the pawn's presence never makes a step
+  // possible, it only blocks promotions and fills its file. So a piece
+  // takes a pawn only at the start, in order of file and place (opening is
+  // the least file * 8 + place it may take next, -1 once any other step
+  // has been made), or straight after the pawn has landed where it is.
+  std::int8_t opening = 0;
+  std::int8_t landed_file = -1; // where the last step put a pawn
+  std::int8_t landed_place = 0;
+};
+
+constexpr piece_counts start_pieces{1, 2, 2, 1, 1};
+
+// The files of a side's pawns, one entry a pawn, in file order.
+struct pawn_file_list {
+  int count = 0;
+  std::array<std::int8_t, 16> files{};
+};
+
+struct goal_facts {
+  std::array<std::uint8_t, 8> files{};
+  std::array<piece_counts, 2> pieces{};
+  std::array<int, 2> pawns{};
+  std::array<std::uint8_t, 8> whites{};
+  std::array<std::uint8_t, 8> blacks{};
+  std::array<pawn_file_list, 2> pawn_files{};
+  // Files whose lowest (highest) pawn has never moved: a white pawn on
+  // rank 2 (a black one on rank 7), or the pawn that has just stepped two
+  // squares from there. Nothing ever took it, it took nothing, and no pawn
+  // ever stood below (above) it, so the search keeps it where it is.
+  std::uint8_t fixed_bottom = 0;
+  std::uint8_t fixed_top = 0;
+};
+
+constexpr bool has_file(std::uint8_t files, int file) {
+  return ((files >> static_cast<unsigned>(file)) & 1U) != 0;
+}
+
+enum class outcome : std::uint8_t { found, failed, stopped };
+
+// No initialisers: the table is cleared only when a search needs it. A
+// cleared entry matches no state, since every file code has a bit set.
+struct memo_entry {
+  std::uint64_t files;
+  std::uint64_t pieces;
+};
+
+constexpr std::uint64_t pack_files(std::array<std::uint8_t, 8> const& files) {
+  std::uint64_t packed = 0;
+  for (std::uint8_t const code : files) {
+    packed = (packed << 8U) | code;
+  }
+  return packed;
+}
+
+constexpr std::uint64_t pack_pieces(std::array<piece_counts, 2> const& pieces) {
+  std::uint64_t packed = 0;
+  for (piece_counts const& counts : pieces) {
+    for (std::int8_t const count : counts) {
+      packed = (packed << 5U) | static_cast<std::uint8_t>(count);
+    }
+  }
+  return packed;
+}
+
+pawn_file_list pawn_files_of(std::array<std::uint8_t, 8> const& files,
+                             std::size_t side) {
+  pawn_file_list list;
+  for (std::size_t file = 0; file < 8; ++file) {
+    file_code::pawn_count const count = file_code::pawn_counts[files[file]];
+    int const pawns = side == 0 ? count.whites : count.blacks;
+    for (int pawn = 0; pawn < pawns; ++pawn) {
+      list.files[static_cast<std::size_t>(list.count++)] =
+          static_cast<std::int8_t>(file);
+    }
+  }
+  return list;
+}
+
+// Each pawn of the goal is one of the side's pawns now, a different one for
+// each, and reached its file by one capture at least for each file it
+// crossed; each capture is made by one pawn. So the side has at least as
+// many captures to make as the least total file change over all ways of
+// handing the goal's pawns to distinct pawns now. On a line that least
+// total keeps the order: pawns matched in file order, some left out.
+int least_travel(std::array<std::uint8_t, 8> const& files, std::size_t side,
+                 pawn_file_list const& wanted) {
+  pawn_file_list const now = pawn_files_of(files, side);
+  constexpr int unreachable = 1000;
+  std::array<int, 17> best{}; // best[j]: the first j wanted, matched
+  best.fill(unreachable);
+  best[0] = 0;
+  for (int pawn = 0; pawn < now.count; ++pawn) {
+    int const from = now.files[static_cast<std::size_t>(pawn)];
+    for (int j = std::min(pawn + 1, wanted.count); j >= 1; --j) {
+      auto const index = static_cast<std::size_t>(j);
+      int const to = wanted.files[index - 1];
+      int const step = from > to ? from - to : to - from;
+      best[index] = std::min(best[index], best[index - 1] + step);
+    }
+  }
+  return best[static_cast<std::size_t>(wanted.count)];
+}
+
+class searcher {
+public:
+  searcher(goal_facts const& goal, capture_search_request const& request)
+      : goal_(goal), limit_(request.limit), found_(request.found) {}
+
+  outcome search(search_state const& state, int depth);
+  [[nodiscard]] long nodes() const { return nodes_; }
+  // A first, narrow search tries only steps that bring the files no further
+  // from the goal's; it can find a sequence but never rule one out.
+  void narrow(bool on) {
+    narrow_ = on;
+    memo_ready_ = false;
+  }
+
+private:
+  static constexpr std::size_t memo_size = 4096;
+  // States are remembered only once a search has gone on this long: most
+  // finish sooner, and clearing the table would cost them more than it
+  // saves.
+  static constexpr long memo_from = 64;
+
+  [[nodiscard]] bool movable(int file, int place, int length) const {
+    return !(place == 0 && has_file(goal_.fixed_bottom, file)) &&
+           !(place == length - 1 && has_file(goal_.fixed_top, file));
+  }
+  [[nodiscard]] bool insertable(int file, int place, int length) const {
+    return !(place == 0 && has_file(goal_.fixed_bottom, file)) &&
+           !(place == length && has_file(goal_.fixed_top, file));
+  }
+
+  [[nodiscard]] int distance(search_state const& state) const;
+  [[nodiscard]] bool at_goal(search_state const& state) const;
+  [[nodiscard]] bool hopeless(search_state const& state) const;
+  [[nodiscard]] piece_class taken_from_three(search_state const& state,
+                                             int side) const;
+  [[nodiscard]] piece_class promoted_among_three(search_state const& state,
+                                                 int side) const;
+
+  template <typename Visit>
+  outcome for_each_step(search_state const& state, Visit const& visit) const;
+  template <typename Visit>
+  outcome for_each_victim(search_state const& state, int side,
+                          int last_rank_light, Visit const& visit) const;
+  template <typename Visit>
+  outcome for_each_promotion(search_state const& state, int side, bool light,
+                             Visit const& visit) const;
+
+  memo_entry& slot(memo_entry const& key) {
+    std::uint64_t const mixed =
+        key.files * 0x9E3779B97F4A7C15U ^ key.pieces * 0xC2B2AE3D27D4EB4FU;
+    return memo_[static_cast<std::size_t>(mixed >> 52U)];
+  }
+
+  goal_facts const& goal_;
+  long limit_;
+  capture_sequence* found_;
+  long nodes_ = 0;
+  bool memo_ready_ = false;
+  bool narrow_ = false;
+  std::array<memo_entry, memo_size> memo_; // cleared when first needed
+};
+
+static_assert(std::size_t{1} << 12U == 4096);
+
+// How far the files are from the goal's: pawns to take out plus pawns to
+// bring in, file by file. Only for the order in which steps are tried.
+int searcher::distance(search_state const& state) const {
+  int total = 0;
+  for (std::size_t file = 0; file < 8; ++file) {
+    unsigned const now = state.files[file];
+    unsigned const wanted = goal_.files[file];
+    total += file_code::length(now) + file_code::length(wanted) -
+             2 * file_code::match(now, wanted).both;
+  }
+  return total;
+}
+
+// Pieces taken by pieces come last: such a capture only lowers a count,
+// and a count that is higher for longer never forbids a step. So the goal
+// is reached once the files are the goal's and no count is below it; the
+// captures still to make are then exactly the surplus pieces.
+bool searcher::at_goal(search_state const& state) const {
+  if (state.files != goal_.files) {
+    return false;
+  }
+  for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      if (state.pieces[side][kind] < goal_.pieces[side][kind]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Bounds that every continuation to the goal obeys.
+bool searcher::hopeless(search_state const& state) const {
+  std::array<int, 2> pawns{};
+  std::array<unsigned, 2> pawn_files{};
+  int wrong_files = 0;
+  for (std::size_t file = 0; file < 8; ++file) {
+    file_code::pawn_count const count =
+        file_code::pawn_counts[state.files[file]];
+    pawns[0] += count.whites;
+    pawns[1] += count.blacks;
+    pawn_files[0] |= (count.whites != 0 ? 1U : 0U) << file;
+    pawn_files[1] |= (count.blacks != 0 ? 1U : 0U) << file;
+    wrong_files += state.files[file] != goal_.files[file] ? 1 : 0;
+  }
+  for (std::size_t side = 0; side < 2; ++side) {
+    // No pawn is ever made, and each piece the goal has beyond the present
+    // ones needs a promotion, which uses up a pawn.
+    int const spare = pawns[side] - goal_.pawns[side];
+    int needed = 0;
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      needed +=
+          std::max(0, goal_.pieces[side][kind] - state.pieces[side][kind]);
+    }
+    if (spare < needed) {
+      return true;
+    }
+  }
+  // A pawn of the goal that is not one of the file's present pawns, kept in
+  // order, came in by captures of its own side: at least one for each file
+  // it crossed, from the nearest file with a pawn of its colour now. Each
+  // such pawn is a different pawn, and each capture is made by one pawn.
+  std::array<int, 2> entry_cost{};
+  for (std::size_t file = 0; file < 8; ++file) {
+    file_code::file_match const kept =
+        file_code::match(state.files[file], goal_.files[file]);
+    int const white_entries = goal_.whites[file] - kept.whites;
+    int const black_entries = goal_.blacks[file] - kept.blacks;
+    entry_cost[0] +=
+        white_entries * file_code::entry_steps[pawn_files[0]][file];
+    entry_cost[1] +=
+        black_entries * file_code::entry_steps[pawn_files[1]][file];
+  }
+  if (entry_cost[0] > state.budget[0] || entry_cost[1] > state.budget[1]) {
+    return true;
+  }
+  for (std::size_t side = 0; side < 2; ++side) {
+    if (least_travel(state.files, side, goal_.pawn_files[side]) >
+        state.budget[side]) {
+      return true;
+    }
+  }
+  // Each capture changes two files at most, each promotion one, and each
+  // promotion uses up a pawn.
+  int const promotions_left =
+      pawns[0] + pawns[1] - goal_.pawns[0] - goal_.pawns[1];
+  return wrong_files >
+         2 * (state.budget[0] + state.budget[1]) + promotions_left;
+}
+
+// Queens, rooks and knights are alike in every step of the model: any of
+// them can be taken on any square and made by any promotion; they differ
+// only in the counts the goal asks for. Taking the one with most to spare
+// over the goal is never worse than taking another: a sequence that takes
+// another one here, and the spare one later, works with the two swapped.
+piece_class searcher::taken_from_three(search_state const& state,
+                                       int side) const {
+  auto const index = static_cast<std::size_t>(side);
+  int best = -100;
+  std::size_t chosen = 0;
+  for (std::size_t kind = 0; kind < 3; ++kind) {
+    int const spare = state.pieces[index][kind] - goal_.pieces[index][kind];
+    if (state.pieces[index][kind] > 0 && spare > best) {
+      best = spare;
+      chosen = kind;
+    }
+  }
+  return static_cast<piece_class>(chosen);
+}
+
+// And promoting to the one the goal lacks most is never worse, by the same
+// swap.
+piece_class searcher::promoted_among_three(search_state const& state,
+                                           int side) const {
+  auto const index = static_cast<std::size_t>(side);
+  int best = 100;
+  std::size_t chosen = 0;
+  for (std::size_t kind = 0; kind < 3; ++kind) {
+    int const spare = state.pieces[index][kind] - goal_.pieces[index][kind];
+    if (spare < best) {
+      best = spare;
+      chosen = kind;
+    }
+  }
+  return static_cast<piece_class>(chosen);
+}
+
+// The pieces of side a capture can take: one of queen, rook and knight as
+// above, and bishops of either square colour. last_rank_light is 1 or 0
+// for a capture on a last-rank square of that colour, where only a bishop
+// of its colour can stand, and -1 elsewhere.
+template <typename Visit>
+outcome searcher::for_each_victim(search_state const& state, int side,
+                                  int last_rank_light,
+                                  Visit const& visit) const {
+  piece_counts const& counts = state.pieces[static_cast<std::size_t>(side)];
+  if (counts[0] + counts[1] + counts[2] > 0) {
+    if (outcome const result = visit(taken_from_three(state, side));
+        result != outcome::failed) {
+      return result;
+    }
+  }
+  for (piece_class const bishop :
+       {piece_class::light_bishop, piece_class::dark_bishop}) {
+    int const light = bishop == piece_class::light_bishop ? 1 : 0;
+    if (counts[static_cast<std::size_t>(bishop)] > 0 &&
+        (last_rank_light < 0 || last_rank_light == light)) {
+      if (outcome const result = visit(bishop); result != outcome::failed) {
+        return result;
+      }
+    }
+  }
+  return outcome::failed;
+}
+
+// What a pawn of side can promote to on a square of that colour. A bishop
+// only while the goal has more of them than there are: otherwise a queen,
+// rook or knight does all the bishop could, since it can be taken wherever
+// the bishop can and the goal does not need the bishop.
+template <typename Visit>
+outcome searcher::for_each_promotion(search_state const& state, int side,
+                                     bool light, Visit const& visit) const {
+  if (outcome const result = visit(promoted_among_three(state, side));
+      result != outcome::failed) {
+    return result;
+  }
+  piece_class const bishop =
+      light ? piece_class::light_bishop : piece_class::dark_bishop;
+  auto const index = static_cast<std::size_t>(side);
+  auto const kind = static_cast<std::size_t>(bishop);
+  if (state.pieces[index][kind] < goal_.pieces[index][kind]) {
+    return visit(bishop);
+  }
+  return outcome::failed;
+}
+
+constexpr bool last_rank_is_light(int side, int file) {
+  return is_light_square(board_square_at(file, side == 0 ? 8 : 1));
+}
+
+// Every step from the state, each with the state it leads to. Steps whose
+// results are the same state are made once: taking out either of two
+// neighbouring pawns of one colour, or putting a pawn beside one of its
+// own colour, below or above it.
+template <typename Visit>
+outcome searcher::for_each_step(search_state const& state,
+                                Visit const& visit) const {
+  // Pieces taking pawns first: at the start they settle which pawns go
+  // before any pawn moves, in the order of file and place, so that taking
+  // one never rules out one before it.
+  auto const take = [&](int file, int place) {
+    unsigned const code = state.files[static_cast<std::size_t>(file)];
+    unsigned const side = 1U - file_code::colour_at(code, place);
+    if (state.budget[side] <= 0) {
+      return outcome::failed;
+    }
+    search_state child = state;
+    child.files[static_cast<std::size_t>(file)] =
+        static_cast<std::uint8_t>(file_code::removed(code, place));
+    child.budget[side]--;
+    capture_step const step{
+        step_kind::piece_takes_pawn,    static_cast<colour>(side),
+        static_cast<std::int8_t>(file), static_cast<std::int8_t>(place),
+        static_cast<std::int8_t>(file), static_cast<std::int8_t>(place)};
+    return visit(step, child);
+  };
+  if (state.opening < 0) {
+    if (state.landed_file >= 0) {
+      if (outcome const result = take(state.landed_file, state.landed_place);
+          result != outcome::failed) {
+        return result;
+      }
+    }
+  } else {
+    for (int file = 0; file < 8; ++file) {
+      unsigned const code = state.files[static_cast<std::size_t>(file)];
+      int const length = file_code::length(code);
+      for (int place = 0; place < length; ++place) {
+        int const order = file * 8 + place;
+        if (order < state.opening || !movable(file, place, length) ||
+            (place > 0 && order - 1 >= state.opening &&
+             file_code::colour_at(code, place - 1) ==
+                 file_code::colour_at(code, place) &&
+             movable(file, place - 1, length))) {
+          continue;
+        }
+        if (outcome const result = take(file, place);
+            result != outcome::failed) {
+          return result;
+        }
+      }
+    }
+  }
+  for (int side = 0; side < 2; ++side) {
+    int const other = 1 - side;
+    auto const mover = static_cast<std::size_t>(side);
+    auto const victim = static_cast<std::size_t>(other);
+    auto const colour_bit = static_cast<unsigned>(side);
+    bool const can_capture = state.budget[mover] > 0;
+    for (int file = 0; file < 8; ++file) {
+      unsigned const code = state.files[static_cast<std::size_t>(file)];
+      int const length = file_code::length(code);
+      // The pawn that is last in its direction of travel may promote.
+      int const last = side == 0 ? length - 1 : 0;
+      if (length > 0 && file_code::colour_at(code, last) == colour_bit &&
+          movable(file, last, length)) {
+        search_state base = state;
+        base.files[static_cast<std::size_t>(file)] =
+            static_cast<std::uint8_t>(file_code::removed(code, last));
+        capture_step step{step_kind::promotion, static_cast<colour>(side),
+                          static_cast<std::int8_t>(file),
+                          static_cast<std::int8_t>(last),
+                          static_cast<std::int8_t>(file)};
+        outcome result = for_each_promotion(
+            base, side, last_rank_is_light(side, file),
+            [&](piece_class promoted) {
+              search_state child = base;
+              child.pieces[mover][static_cast<std::size_t>(promoted)]++;
+              step.promoted = promoted;
+              return visit(step, child);
+            });
+        if (result != outcome::failed) {
+          return result;
+        }
+        for (int to = file - 1; can_capture && to <= file + 1; to += 2) {
+          if (to < 0 || to > 7) {
+            continue;
+          }
+          step.kind = step_kind::promotion_capture;
+          step.to = static_cast<std::int8_t>(to);
+          result = for_each_victim(
+              base, other, last_rank_is_light(side, to) ? 1 : 0,
+              [&](piece_class taken) {
+                search_state taken_state = base;
+                taken_state.pieces[victim][static_cast<std::size_t>(taken)]--;
+                taken_state.budget[mover]--;
+                step.taken = taken;
+                return for_each_promotion(
+                    taken_state, side, last_rank_is_light(side, to),
+                    [&](piece_class promoted) {
+                      search_state child = taken_state;
+                      child.pieces[mover][static_cast<std::size_t>(promoted)]++;
+                      step.promoted = promoted;
+                      return visit(step, child);
+                    });
+              });
+          if (result != outcome::failed) {
+            return result;
+          }
+        }
+      }
+      if (!can_capture) {
+        continue;
+      }
+      for (int place = 0; place < length; ++place) {
+        if (file_code::colour_at(code, place) != colour_bit ||
+            !movable(file, place, length) ||
+            (place > 0 && file_code::colour_at(code, place - 1) == colour_bit &&
+             movable(file, place - 1, length))) {
+          continue;
+        }
+        search_state base = state;
+        base.files[static_cast<std::size_t>(file)] =
+            static_cast<std::uint8_t>(file_code::removed(code, place));
+        base.budget[mover]--;
+        for (int to = file - 1; to <= file + 1; to += 2) {
+          if (to < 0 || to > 7) {
+            continue;
+          }
+          auto const target = static_cast<std::size_t>(to);
+          unsigned const into = state.files[target];
+          int const into_length = file_code::length(into);
+          capture_step step{
+              step_kind::pawn_takes_pawn, static_cast<colour>(side),
+              static_cast<std::int8_t>(file), static_cast<std::int8_t>(place),
+              static_cast<std::int8_t>(to)};
+          for (int at = 0; at < into_length; ++at) {
+            if (file_code::colour_at(into, at) != colour_bit &&
+                movable(to, at, into_length)) {
+              search_state child = base;
+              child.files[target] =
+                  static_cast<std::uint8_t>(file_code::recoloured(into, at));
+              step.place = static_cast<std::int8_t>(at);
+              if (outcome const result = visit(step, child);
+                  result != outcome::failed) {
+                return result;
+              }
+            }
+          }
+          if (into_length == file_code::most_pawns) {
+            continue;
+          }
+          step.kind = step_kind::pawn_takes_piece;
+          outcome const result =
+              for_each_victim(base, other, -1, [&](piece_class taken) {
+                for (int at = 0; at <= into_length; ++at) {
+                  if (!insertable(to, at, into_length) ||
+                      (at > 0 &&
+                       file_code::colour_at(into, at - 1) == colour_bit &&
+                       insertable(to, at - 1, into_length))) {
+                    continue;
+                  }
+                  search_state child = base;
+                  child.pieces[victim][static_cast<std::size_t>(taken)]--;
+                  child.files[target] = static_cast<std::uint8_t>(
+                      file_code::inserted(into, at, colour_bit));
+                  step.taken = taken;
+                  step.place = static_cast<std::int8_t>(at);
+                  if (outcome const inner = visit(step, child);
+                      inner != outcome::failed) {
+                    return inner;
+                  }
+                }
+                return outcome::failed;
+              });
+          if (result != outcome::failed) {
+            return result;
+          }
+        }
+      }
+    }
+    if (!can_capture) {
+      continue;
+    }
+  }
+  return outcome::failed;
+}
+
+outcome searcher::search(search_state const& state, int depth) {
+  if (++nodes_ > limit_) {
+    return outcome::stopped;
+  }
+  if (at_goal(state)) {
+    if (found_ != nullptr) {
+      found_->count = depth;
+      for (std::size_t side = 0; side < 2; ++side) {
+        for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+          found_->by_pieces[side][kind] = static_cast<std::int8_t>(
+              state.pieces[1 - side][kind] - goal_.pieces[1 - side][kind]);
+        }
+      }
+    }
+    return outcome::found;
+  }
+  if (hopeless(state)) {
+    return outcome::failed;
+  }
+  // The key holds what decides which steps follow: files, pieces, and where
+  // a piece may take a pawn next.
+  memo_entry const key{
+      pack_files(state.files),
+      (pack_pieces(state.pieces) << 14U) |
+          (static_cast<std::uint64_t>(state.opening + 1) << 7U) |
+          static_cast<std::uint64_t>(state.landed_file < 0
+                                         ? 0
+                                         : 64 + state.landed_file * 8 +
+                                               state.landed_place)};
+  if (!memo_ready_ && nodes_ > memo_from) {
+    std::memset(memo_.data(), 0, sizeof memo_);
+    memo_ready_ = true;
+  }
+  if (memo_ready_) {
+    memo_entry const& seen = slot(key);
+    if (seen.files == key.files && seen.pieces == key.pieces) {
+      return outcome::failed;
+    }
+  }
+  // Steps that bring the files nearer the goal's first, then those that
+  // keep them as near, then the rest.
+  int const now = distance(state);
+  int const passes = narrow_ ? 2 : 3;
+  for (int pass = 0; pass < passes; ++pass) {
+    outcome const result = for_each_step(
+        state, [&](capture_step const& step, search_state const& made) {
+          search_state child = made;
+          child.landed_file = -1;
+          if (step.kind == step_kind::piece_takes_pawn) {
+            child.opening =
+                state.opening < 0
+                    ? std::int8_t{-1}
+                    : static_cast<std::int8_t>(step.to * 8 + step.place);
+          } else {
+            child.opening = -1;
+            if (step.kind == step_kind::pawn_takes_pawn ||
+                step.kind == step_kind::pawn_takes_piece) {
+              child.landed_file = step.to;
+              child.landed_place = step.place;
+            }
+          }
+          int const next = distance(child);
+          int const kind = next < now ? 0 : next == now ? 1 : 2;
+          if (kind != pass) {
+            return outcome::failed;
+          }
+          outcome const inner = search(child, depth + 1);
+          if (inner == outcome::found && found_ != nullptr) {
+            found_->steps[static_cast<std::size_t>(depth)] = step;
+          }
+          return inner;
+        });
+    if (result != outcome::failed) {
+      return result;
+    }
+  }
+  if (memo_ready_) {
+    slot(key) = key;
+  }
+  return outcome::failed;
+}
+
+piece_counts pieces_of(board_position const& board, colour side) {
+  square_set const bishops = board.of(side, man_kind::bishop);
+  square_set const light = light_squares;
+  return {static_cast<std::int8_t>(count_of(board.of(side, man_kind::queen))),
+          static_cast<std::int8_t>(count_of(board.of(side, man_kind::rook))),
+          static_cast<std::int8_t>(count_of(board.of(side, man_kind::knight))),
+          static_cast<std::int8_t>(count_of(bishops & light)),
+          static_cast<std::int8_t>(count_of(bishops & ~light))};
+}
+
+} // namespace
+
+std::array<std::uint8_t, 8> file_codes_of(board_position const& board) {
+  std::array<std::uint8_t, 8> files{};
+  square_set const white = board.of(colour::white, man_kind::pawn);
+  square_set const black = board.of(colour::black, man_kind::pawn);
+  for (int file = 0; file < 8; ++file) {
+    unsigned code = 1;
+    for (int rank = 7; rank >= 2; --rank) {
+      square_set const bit = square_bit(board_square_at(file, rank));
+      if (((white | black) & bit) != 0) {
+        code = (code << 1U) | ((black & bit) != 0 ? 1U : 0U);
+      }
+    }
+    // Built from the top down, so the lowest pawn is bit 0.
+    files[static_cast<std::size_t>(file)] = static_cast<std::uint8_t>(code);
+  }
+  return files;
+}
+
+capture_search search_capture_sequence(board_position const& board,
+                                       capture_search_request request) {
+  goal_facts goal;
+  goal.files = file_codes_of(board);
+  square_set const white_pawns = board.of(colour::white, man_kind::pawn);
+  square_set const black_pawns = board.of(colour::black, man_kind::pawn);
+  for (int file = 0; file < 8; ++file) {
+    auto const index = static_cast<std::size_t>(file);
+    file_code::pawn_count const count =
+        file_code::pawn_counts[goal.files[index]];
+    goal.whites[index] = count.whites;
+    goal.blacks[index] = count.blacks;
+    auto const bit =
+        static_cast<std::uint8_t>(1U << static_cast<unsigned>(file));
+    if ((white_pawns & square_bit(board_square_at(file, 2))) != 0) {
+      goal.fixed_bottom |= bit;
+    }
+    if ((black_pawns & square_bit(board_square_at(file, 7))) != 0) {
+      goal.fixed_top |= bit;
+    }
+  }
+  if (request.just_stepped != no_square) {
+    auto const bit = static_cast<std::uint8_t>(
+        1U << static_cast<unsigned>(board_file(request.just_stepped)));
+    if ((white_pawns & square_bit(request.just_stepped)) != 0) {
+      goal.fixed_bottom |= bit;
+    } else {
+      goal.fixed_top |= bit;
+    }
+  }
+  goal.pawn_files = {pawn_files_of(goal.files, 0),
+                     pawn_files_of(goal.files, 1)};
+  std::array<int, 2> men{};
+  for (colour const side : both_colours) {
+    auto const index = static_cast<std::size_t>(side_index(side));
+    goal.pieces[index] = pieces_of(board, side);
+    goal.pawns[index] = count_of(board.of(side, man_kind::pawn));
+    men[index] = count_of(board.all_of(side));
+  }
+  search_state start;
+  start.files.fill(start_file_code);
+  start.pieces = {start_pieces, start_pieces};
+  start.budget = {16 - men[1], 16 - men[0]};
+  searcher search(goal, request);
+  if (request.found != nullptr) {
+    *request.found = capture_sequence{};
+  }
+  search.narrow(true);
+  outcome result = search.search(start, 0);
+  if (result == outcome::failed) {
+    search.narrow(false);
+    result = search.search(start, 0);
+  }
+  capture_search answer;
+  answer.nodes = search.nodes();
+  answer.verdict = result == outcome::found    ? search_verdict::found
+                   : result == outcome::failed ? search_verdict::none
+                                               : search_verdict::undecided;
+  return answer;
+}

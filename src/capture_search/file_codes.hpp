@@ -1,0 +1,187 @@
+// A file of the capture model as one byte: its pawns' colours from rank 1
+// upward, bit place set for black, and one bit above the last pawn. Small
+// helpers to read and change one, and the tables the search's bounds read,
+// all worked out at compile time.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace file_code {
+
+// Ranks 2 to 7: no file ever holds more than six pawns.
+inline constexpr int most_pawns = 6;
+inline constexpr int code_count = 1 << (most_pawns + 1);
+
+constexpr int length(unsigned code) {
+  return static_cast<int>(std::bit_width(code)) - 1;
+}
+// 1 for black, 0 for white.
+constexpr unsigned colour_at(unsigned code, int place) {
+  return (code >> static_cast<unsigned>(place)) & 1U;
+}
+constexpr unsigned black_bits(unsigned code) {
+  return code & ((1U << static_cast<unsigned>(length(code))) - 1U);
+}
+// Counted by a loop, not std::popcount, which would call into libgcc; the
+// search reads the counts from a table.
+constexpr int count_blacks(unsigned code) {
+  int count = 0;
+  for (unsigned bits = black_bits(code); bits != 0; bits &= bits - 1U) {
+    ++count;
+  }
+  return count;
+}
+
+struct pawn_count {
+  std::uint8_t whites = 0;
+  std::uint8_t blacks = 0;
+};
+
+constexpr std::array<pawn_count, code_count> make_pawn_counts() {
+  std::array<pawn_count, code_count> table{};
+  for (unsigned code = 1; code < code_count; ++code) {
+    int const blacks = count_blacks(code);
+    table[code] = {static_cast<std::uint8_t>(length(code) - blacks),
+                   static_cast<std::uint8_t>(blacks)};
+  }
+  return table;
+}
+
+inline constexpr std::array<pawn_count, code_count> pawn_counts =
+    make_pawn_counts();
+
+static_assert(pawn_counts[0b110].whites == 1 && pawn_counts[0b110].blacks == 1);
+constexpr unsigned removed(unsigned code, int place) {
+  auto const at = static_cast<unsigned>(place);
+  unsigned const low = code & ((1U << at) - 1U);
+  return low | ((code >> (at + 1U)) << at);
+}
+constexpr unsigned inserted(unsigned code, int place, unsigned black) {
+  auto const at = static_cast<unsigned>(place);
+  unsigned const low = code & ((1U << at) - 1U);
+  return low | (black << at) | ((code >> at) << (at + 1U));
+}
+constexpr unsigned recoloured(unsigned code, int place) {
+  return code ^ (1U << static_cast<unsigned>(place));
+}
+
+static_assert(length(1) == 0 && length(0b110) == 2);
+static_assert(removed(0b110, 0) == 0b11 && removed(0b110, 1) == 0b10);
+static_assert(inserted(0b110, 0, 1) == 0b1101 &&
+              inserted(0b110, 2, 0) == 0b1010);
+static_assert(recoloured(0b110, 0) == 0b111);
+
+// How many pawns of two files can be matched in order and colour: the
+// longest common subsequence counting whites only, blacks only, and all.
+struct file_match {
+  std::uint8_t whites = 0;
+  std::uint8_t blacks = 0;
+  std::uint8_t both = 0;
+};
+
+// The longest common subsequences of one file with every other, by the
+// usual table, one column for each pawn of the other file: a file's column
+// extends that of the file without its last pawn, which has a smaller code.
+// Rows of the table in blocks of 16 files, each worked out by a constant
+// expression of its own, to stay within the compiler's work limit for one.
+inline constexpr unsigned block_rows = 16;
+using match_block =
+    std::array<file_match, std::size_t{block_rows} * code_count>;
+
+constexpr void match_one_file(unsigned from, match_block& table) {
+  int const from_length = length(from);
+  using cell = std::array<int, 3>; // whites, blacks, both
+  std::array<std::array<cell, most_pawns + 1>, code_count> columns{};
+  for (unsigned to = 2; to < code_count; ++to) {
+    int const to_length = length(to);
+    unsigned const top = static_cast<unsigned>(to_length) - 1U;
+    unsigned const shorter = (to & ((1U << top) - 1U)) | (1U << top);
+    unsigned const colour = colour_at(to, to_length - 1);
+    auto const& before = columns[shorter];
+    auto& column = columns[to];
+    for (int i = 1; i <= from_length; ++i) {
+      auto const row = static_cast<std::size_t>(i);
+      bool const same = colour_at(from, i - 1) == colour;
+      std::array<int, 3> const weight{colour == 0 ? 1 : 0, colour != 0 ? 1 : 0,
+                                      1};
+      for (std::size_t kind = 0; kind < 3; ++kind) {
+        int value = std::max(column[row - 1][kind], before[row][kind]);
+        if (same) {
+          value = std::max(value, before[row - 1][kind] + weight[kind]);
+        }
+        column[row][kind] = value;
+      }
+    }
+    cell const& last = column[static_cast<std::size_t>(from_length)];
+    table[(from % block_rows) * code_count + to] = {
+        static_cast<std::uint8_t>(last[0]), static_cast<std::uint8_t>(last[1]),
+        static_cast<std::uint8_t>(last[2])};
+  }
+}
+
+constexpr match_block make_match_block(unsigned first) {
+  match_block table{};
+  for (unsigned from = std::max(first, 1U); from < first + block_rows; ++from) {
+    match_one_file(from, table);
+  }
+  return table;
+}
+
+inline constexpr match_block matches_0 = make_match_block(0);
+inline constexpr match_block matches_1 = make_match_block(16);
+inline constexpr match_block matches_2 = make_match_block(32);
+inline constexpr match_block matches_3 = make_match_block(48);
+inline constexpr match_block matches_4 = make_match_block(64);
+inline constexpr match_block matches_5 = make_match_block(80);
+inline constexpr match_block matches_6 = make_match_block(96);
+inline constexpr match_block matches_7 = make_match_block(112);
+inline constexpr std::array<match_block const*, code_count / block_rows>
+    match_blocks{&matches_0, &matches_1, &matches_2, &matches_3,
+                 &matches_4, &matches_5, &matches_6, &matches_7};
+
+constexpr file_match const& match(unsigned from, unsigned to) {
+  return (
+      *match_blocks[from / block_rows])[(from % block_rows) * code_count + to];
+}
+
+// P p against p P: one pawn of each colour can stay, not both.
+static_assert(match(0b110, 0b101).whites == 1 &&
+              match(0b110, 0b101).blacks == 1 && match(0b110, 0b101).both == 1);
+
+// entry_steps[files][file]: the fewest captures that bring to file a pawn
+// standing on one of the files (a bit each), for a pawn that is not on it
+// already; one that is must leave and come back, two captures at least.
+// 8 where no file has one.
+inline constexpr int no_entry = 8;
+
+constexpr std::array<std::array<std::uint8_t, 8>, 256> make_entry_steps() {
+  std::array<std::array<std::uint8_t, 8>, 256> table{};
+  for (unsigned files = 0; files < 256; ++files) {
+    for (int file = 0; file < 8; ++file) {
+      int best = no_entry;
+      for (int other = 0; other < 8; ++other) {
+        if ((files >> static_cast<unsigned>(other) & 1U) != 0) {
+          int const steps = other == file  ? 2
+                            : other > file ? other - file
+                                           : file - other;
+          best = std::min(best, steps);
+        }
+      }
+      table[files][static_cast<std::size_t>(file)] =
+          static_cast<std::uint8_t>(best);
+    }
+  }
+  return table;
+}
+
+inline constexpr std::array<std::array<std::uint8_t, 8>, 256> entry_steps =
+    make_entry_steps();
+
+static_assert(entry_steps[0b1][0] == 2 && entry_steps[0b1][3] == 3 &&
+              entry_steps[0b11][0] == 1 && entry_steps[0][4] == no_entry);
+
+} // namespace file_code
