@@ -53,9 +53,10 @@ std::string fen_text(py::handle object) {
 // little else, which is most of what analyse_many spends holding the GIL.
 struct result_strings {
   py::str fen{"fen"}, impossible{"impossible"}, reasons{"reasons"},
-      white{"white"}, black{"black"}, pawns{"pawns"}, men{"men"},
-      opponent_missing{"opponent_missing"}, pawn_captures{"pawn_captures"},
-      promotions{"promotions"}, origins{"origins"};
+      undecided{"undecided"}, white{"white"}, black{"black"}, pawns{"pawns"},
+      men{"men"}, opponent_missing{"opponent_missing"},
+      pawn_captures{"pawn_captures"}, promotions{"promotions"},
+      origins{"origins"};
   std::array<py::str, reason_count> codes;
   std::array<py::str, 64> squares;
   std::array<py::str, 256> file_sets;
@@ -152,6 +153,16 @@ py::dict result_dict(fen_fields const& fields,
     }
   }
   set_item(result, names.reasons, reasons);
+  // As in the JSON, present only when a check ran out of work.
+  if (analysis.undecided != 0) {
+    py::list open;
+    for (reason_entry const& entry : reason_table) {
+      if (analysis.left_open(entry.which)) {
+        open.append(names.codes[static_cast<std::size_t>(entry.which)]);
+      }
+    }
+    set_item(result, names.undecided, open);
+  }
   set_item(result, names.white,
            colour_dict(analysis.of(colour::white), origins[0]));
   set_item(result, names.black,

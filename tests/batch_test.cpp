@@ -119,6 +119,22 @@ std::vector<batch_case> const batch_cases{
    {"--format=json"},
    "{\"line\":1,\"error\":\"FEN placement field, rank 1: '\\\"' is not a piece letter (KQRBNPkqrbnp) or a digit 1-8\"}\n",
    1},
+  {"a search that stops at its limit says possible?, and the search can be left out",
+   "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b\n"
+   "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w\n",
+   {"--search-limit=1000"},
+   header +
+   "1\trnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - -\tpossible?\t-\t0\t0\n"
+   "2\trnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w - -\timpossible\tcapture-sequence\t0\t0\n",
+   0},
+  {"without the search",
+   "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b\n"
+   "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w\n",
+   {"--no-capture-search"},
+   header +
+   "1\trnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - -\tpossible\t-\t0\t0\n"
+   "2\trnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w - -\tpossible\t-\t0\t0\n",
+   0},
   {"an empty input gives the header alone", "", {}, header, 0},
   {"an empty input in JSON gives nothing", "", {"--format=json"}, "", 0},
 };
@@ -186,6 +202,7 @@ std::vector<refused_case> const refused_cases{
   {{"--batch", "--jobs=513"}, "wendle: --jobs needs a whole number from 1 to 512, not 513\n"},
   {{"--batch", "--jobs", "two"}, "wendle: --jobs needs a whole number from 1 to 512, not two\n"},
   {{"--batch", "--format=xml"}, "wendle: --format is tsv or json, not xml\n"},
+  {{"--batch", "--search-limit=-5"}, "wendle: --search-limit needs a whole number of states, not -5\n"},
   {{"--batch", "--formats"}, "wendle: unknown option --formats\n"},
   {{"--batch", "--fen"}, "wendle: unknown option --fen (with --batch)\n"},
 };

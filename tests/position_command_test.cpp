@@ -35,6 +35,12 @@ std::vector<golden_case> const golden_cases{
   {"fen_pawn_captures.out", {"--fen", "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w"}},
   {"fen_crossed_pawns.out", {"--fen", "r1bqkbnr/pp3ppp/2n5/2ppp3/8/1PP5/P2PPPPP/RNBQKBNR w KQkq - 0 5"}},
   {"fen_three_checkers.out", {"--fen", "4r2k/8/8/b7/8/3n4/8/4K3 w - - bm Kd2;"}},
+  {"fen_capture_sequence.out", {"--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq - 0 1"}},
+  {"fen_capture_sequence.json", {"--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq - 0 1", "--json"}},
+  {"fen_undecided.out", {"--fen", "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1", "--search-limit", "1000"}},
+  {"fen_undecided.json", {"--search-limit", "1000", "--json", "--fen", "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1"}},
+  {"fen_explain.out", {"--fen", "rnbqk1n1/p1p3p1/3p1p2/6N1/pP2pP2/N1PP4/R3P3/2BK1B2 w q -", "--explain"}},
+  {"fen_explain_none.out", {"--explain", "--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq - 0 1"}},
 };
 // clang-format on
 
@@ -64,6 +70,10 @@ std::vector<refused_case> const refused_cases{
   {{"--fen", "8/8/8/8/8/8/8/K6k", "x"}, "wendle: FEN side-to-move field: not w or b\n"},
   {{"--fen", "8/8/8/8/8/8/8/K6k", "w", "-", "-", "x1", "1"}, ""},
   {{"--fen", "8/8/8/8/8/8/8/K6k", "w", "-", "-", "1", "-1"}, "wendle: FEN full-move clock: not a non-negative integer\n"},
+  {{"--fen", "8/8/8/8/8/8/8/K6k", "--json", "--explain"}, "wendle: --explain writes text and cannot be combined with --json\n"},
+  {{"--fen", "8/8/8/8/8/8/8/K6k", "--search-limit", "0"}, "wendle: --search-limit needs a whole number of states, not 0\n"},
+  {{"--fen", "8/8/8/8/8/8/8/K6k", "--search-limit", "1e6"}, "wendle: --search-limit needs a whole number of states, not 1e6\n"},
+  {{"--fen", "8/8/8/8/8/8/8/K6k", "--search-limit"}, "wendle: --search-limit needs a whole number of states, not \n"},
 };
 // clang-format on
 

@@ -87,14 +87,16 @@ void write_error(batch_input const& input, std::string_view file,
 } // namespace
 
 bool write_batch_line(batch_input const& input, std::string_view file,
-                      batch_format format, text_buffer& out) {
+                      batch_request const& request, text_buffer& out) {
+  batch_format const format = request.format;
   fen_reading const reading =
       input.too_long ? fen_reading{} : read_fen(input.text);
   if (input.too_long || !reading.ok()) {
     write_error(input, file, format, reading.error, out);
     return false;
   }
-  position_analysis const analysis = analyse_position(reading.position);
+  position_analysis const analysis =
+      analyse_position(reading.position, request.analysis);
   if (format == batch_format::json) {
     write_json_line(input, file, reading.fields, analysis, out);
   } else {

@@ -35,5 +35,10 @@ void write_json_line(batch_input const& input, std::string_view file,
 // Reads, analyses and writes one input line, newline included; file is the
 // name to give in JSON (empty for none). Returns false when the line was
 // not a FEN.
+struct batch_request {
+  batch_format format = batch_format::tsv;
+  analysis_settings analysis;
+};
+
 bool write_batch_line(batch_input const& input, std::string_view file,
-                      batch_format format, text_buffer& out);
+                      batch_request const& request, text_buffer& out);

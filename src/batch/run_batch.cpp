@@ -3,6 +3,7 @@
 #include "batch/batch_line.hpp"
 #include "batch/byte_store.hpp"
 #include "batch/line_reader.hpp"
+#include "batch/whole_number.hpp"
 #include "output/failure_exit.hpp"
 #include "output/output_buffer.hpp"
 #include "wendle/text_buffer.hpp"
@@ -34,25 +35,11 @@ constexpr std::size_t chunk_bytes = std::size_t{256} * 1024;
 
 struct batch_settings {
   batch_format format = batch_format::tsv;
+  analysis_settings analysis;
   int jobs = 1;
   bool progress = false;
   plain_store<char const*> files;
 };
-
-bool read_jobs(std::string_view text, int& jobs) {
-  if (text.empty() || text.size() > 3) {
-    return false;
-  }
-  int value = 0;
-  for (char const digit : text) {
-    if (digit < '0' || digit > '9') {
-      return false;
-    }
-    value = value * 10 + (digit - '0');
-  }
-  jobs = value;
-  return value >= 1 && value <= most_jobs;
-}
 
 // The value of --name=VALUE or of --name VALUE.
 std::string_view option_value(int argc, char const* const* argv, int& index,
@@ -98,8 +85,19 @@ void read_settings(int argc, char const* const* argv,
     } else if (argument.starts_with("--jobs")) {
       std::string_view const value =
           option_value(argc, argv, index, std::string_view("--jobs").size());
-      if (!read_jobs(value, settings.jobs)) {
+      long jobs = 0;
+      if (!read_whole_number(value, 1, most_jobs, jobs)) {
         refuse({"--jobs needs a whole number from 1 to 512, not ", value});
+      }
+      settings.jobs = static_cast<int>(jobs);
+    } else if (argument == "--no-capture-search") {
+      settings.analysis.capture_search = false;
+    } else if (argument.starts_with("--search-limit")) {
+      std::string_view const value = option_value(
+          argc, argv, index, std::string_view("--search-limit").size());
+      if (!read_whole_number(value, 1, most_search_limit,
+                             settings.analysis.search_limit)) {
+        refuse({"--search-limit needs a whole number of states, not ", value});
       }
     } else {
       refuse({"unknown option ", argument, " (with --batch)"});
@@ -139,14 +137,14 @@ struct alignas(64) chunk {
     return lines.size() >= chunk_lines || input.size() >= chunk_bytes;
   }
 
-  void process(batch_format format) {
+  void process(batch_request const& request) {
     for (line_entry const& line : lines) {
       batch_input const entry{
           std::string_view(input.data() + line.offset, line.length),
           line.number, line.too_long};
       std::size_t const room = line.length + file.size() * 6 + batch_line_room;
       text_buffer out(output.room(room), room);
-      had_errors = !write_batch_line(entry, file, format, out) || had_errors;
+      had_errors = !write_batch_line(entry, file, request, out) || had_errors;
       output.commit(out.size());
     }
   }
@@ -221,10 +219,10 @@ private:
 // std::thread: the program stays off the C++ runtime.
 class batch_pipeline {
 public:
-  batch_pipeline(batch_format format, int jobs, bool progress)
+  batch_pipeline(batch_request const& request, int jobs, bool progress)
       : progress_(progress),
         slot_count_(static_cast<std::size_t>(jobs == 1 ? 1 : jobs + 2)),
-        format_(format) {
+        request_(request) {
     for (std::size_t slot = 0; slot < slot_count_; ++slot) {
       free_.push(slot);
     }
@@ -271,7 +269,7 @@ public:
     current_ = none;
     in_order_.push(slot);
     if (worker_count_ == 0) {
-      slots_[slot].process(format_);
+      slots_[slot].process(request_);
       done_[slot] = true;
       write_oldest();
       return;
@@ -327,7 +325,7 @@ private:
       }
       std::size_t const slot = todo_.pop();
       pthread_mutex_unlock(&mutex_);
-      slots_[slot].process(format_);
+      slots_[slot].process(request_);
       pthread_mutex_lock(&mutex_);
       done_[slot] = true;
       pthread_mutex_unlock(&mutex_);
@@ -368,7 +366,7 @@ private:
   std::size_t worker_count_ = 0;
   long long positions_ = 0;
   std::array<bool, most_jobs + 2> done_{}; // under mutex_ while workers run
-  batch_format format_;
+  batch_request request_;
   bool closing_ = false; // under mutex_
   bool failed_ = false;
   bool had_errors_ = false;
@@ -450,7 +448,8 @@ void run_batch(int argc, char const* const* argv) {
     std::abort();
   }
   batch_pipeline& pipeline = *new (memory) batch_pipeline(
-      settings.format, settings.jobs, settings.progress);
+      batch_request{settings.format, settings.analysis}, settings.jobs,
+      settings.progress);
   bool const named = settings.files.size() > 1;
   for (char const* const name : settings.files) {
     if (!written || pipeline.failed()) {

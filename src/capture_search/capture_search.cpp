@@ -48,7 +48,11 @@ struct goal_facts {
   std::array<int, 2> pawns{};
   std::array<std::uint8_t, 8> whites{};
   std::array<std::uint8_t, 8> blacks{};
-  std::array<pawn_file_list, 2> pawn_files{};
+  // The goal's pawns but those that never move, and for each side and file
+  // the fewest captures that bring a pawn there to a file it can promote
+  // from.
+  std::array<pawn_file_list, 2> moving_pawns{};
+  std::array<std::array<std::uint8_t, 8>, 2> to_promote{};
   // Files whose lowest (highest) pawn has never moved: a white pawn on
   // rank 2 (a black one on rank 7), or the pawn that has just stepped two
   // squares from there. Nothing ever took it, it took nothing, and no pawn
@@ -102,29 +106,70 @@ pawn_file_list pawn_files_of(std::array<std::uint8_t, 8> const& files,
   return list;
 }
 
-// Each pawn of the goal is one of the side's pawns now, a different one for
-// each, and reached its file by one capture at least for each file it
-// crossed; each capture is made by one pawn. So the side has at least as
-// many captures to make as the least total file change over all ways of
-// handing the goal's pawns to distinct pawns now. On a line that least
-// total keeps the order: pawns matched in file order, some left out.
-int least_travel(std::array<std::uint8_t, 8> const& files, std::size_t side,
-                 pawn_file_list const& wanted) {
-  pawn_file_list const now = pawn_files_of(files, side);
-  constexpr int unreachable = 1000;
-  std::array<int, 17> best{}; // best[j]: the first j wanted, matched
-  best.fill(unreachable);
-  best[0] = 0;
-  for (int pawn = 0; pawn < now.count; ++pawn) {
-    int const from = now.files[static_cast<std::size_t>(pawn)];
-    for (int j = std::min(pawn + 1, wanted.count); j >= 1; --j) {
-      auto const index = static_cast<std::size_t>(j);
-      int const to = wanted.files[index - 1];
-      int const step = from > to ? from - to : to - from;
-      best[index] = std::min(best[index], best[index - 1] + step);
+// The list without one pawn on each of the files (a bit each).
+void drop_files(pawn_file_list& list, std::uint8_t files) {
+  int kept = 0;
+  for (int pawn = 0; pawn < list.count; ++pawn) {
+    auto const file = list.files[static_cast<std::size_t>(pawn)];
+    auto const bit =
+        static_cast<std::uint8_t>(1U << static_cast<unsigned>(file));
+    if ((files & bit) != 0) {
+      files = static_cast<std::uint8_t>(files & ~bit);
+    } else {
+      list.files[static_cast<std::size_t>(kept++)] = file;
     }
   }
-  return best[static_cast<std::size_t>(wanted.count)];
+  list.count = kept;
+}
+
+// Each pawn of the goal is one of the side's pawns now, a different one for
+// each, and so is each pawn that has still to promote; each capture is made
+// by one pawn. A pawn crossing files makes a capture for each, and one that
+// promotes does so from a file where nothing of the other side stays above
+// (for black, below) it for good. So the side has at least as many captures
+// to make as the least total file change over all ways of handing the
+// goal's pawns and the promotions to distinct pawns now. On a line that
+// least total keeps the order of the goal's pawns: matched in file order.
+struct travel_need {
+  pawn_file_list const& wanted; // the goal's pawns but the ones that stay
+  int promotions;
+  std::array<std::uint8_t, 8> const& to_promote; // captures to a file to
+                                                 // promote from
+};
+
+int least_travel(pawn_file_list const& now, travel_need const& need) {
+  constexpr int unreachable = 1000;
+  constexpr std::size_t room = 9;
+  int const promotions = std::min(need.promotions, 8);
+  // best[j][p]: the first j wanted pawns matched and p promotions handed
+  // out, among the pawns so far.
+  std::array<std::array<int, room>, room> best{};
+  for (auto& row : best) {
+    row.fill(unreachable);
+  }
+  best[0][0] = 0;
+  for (int pawn = 0; pawn < now.count; ++pawn) {
+    int const from = now.files[static_cast<std::size_t>(pawn)];
+    int const promote = need.to_promote[static_cast<std::size_t>(from)];
+    for (int j = std::min(pawn + 1, need.wanted.count); j >= 0; --j) {
+      auto const row = static_cast<std::size_t>(j);
+      for (int p = promotions; p >= 0; --p) {
+        auto const column = static_cast<std::size_t>(p);
+        int value = best[row][column];
+        if (j > 0) {
+          int const to = need.wanted.files[row - 1];
+          int const step = from > to ? from - to : to - from;
+          value = std::min(value, best[row - 1][column] + step);
+        }
+        if (p > 0) {
+          value = std::min(value, best[row][column - 1] + promote);
+        }
+        best[row][column] = value;
+      }
+    }
+  }
+  return best[static_cast<std::size_t>(need.wanted.count)]
+             [static_cast<std::size_t>(promotions)];
 }
 
 class searcher {
@@ -225,6 +270,7 @@ bool searcher::at_goal(search_state const& state) const {
 // Bounds that every continuation to the goal obeys.
 bool searcher::hopeless(search_state const& state) const {
   std::array<int, 2> pawns{};
+  std::array<int, 2> needed{}; // promotions the pieces still need
   std::array<unsigned, 2> pawn_files{};
   int wrong_files = 0;
   for (std::size_t file = 0; file < 8; ++file) {
@@ -240,12 +286,11 @@ bool searcher::hopeless(search_state const& state) const {
     // No pawn is ever made, and each piece the goal has beyond the present
     // ones needs a promotion, which uses up a pawn.
     int const spare = pawns[side] - goal_.pawns[side];
-    int needed = 0;
     for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
-      needed +=
+      needed[side] +=
           std::max(0, goal_.pieces[side][kind] - state.pieces[side][kind]);
     }
-    if (spare < needed) {
+    if (spare < needed[side]) {
       return true;
     }
   }
@@ -268,8 +313,10 @@ bool searcher::hopeless(search_state const& state) const {
     return true;
   }
   for (std::size_t side = 0; side < 2; ++side) {
-    if (least_travel(state.files, side, goal_.pawn_files[side]) >
-        state.budget[side]) {
+    pawn_file_list now = pawn_files_of(state.files, side);
+    drop_files(now, side == 0 ? goal_.fixed_bottom : goal_.fixed_top);
+    if (least_travel(now, {goal_.moving_pawns[side], needed[side],
+                           goal_.to_promote[side]}) > state.budget[side]) {
       return true;
     }
   }
@@ -701,8 +748,24 @@ capture_search search_capture_sequence(board_position const& board,
       goal.fixed_top |= bit;
     }
   }
-  goal.pawn_files = {pawn_files_of(goal.files, 0),
-                     pawn_files_of(goal.files, 1)};
+  for (std::size_t side = 0; side < 2; ++side) {
+    std::uint8_t const fixed = side == 0 ? goal.fixed_bottom : goal.fixed_top;
+    // A white pawn promotes from no file whose top pawn stays for good; a
+    // black one from no file whose bottom pawn does.
+    std::uint8_t const blocked = side == 0 ? goal.fixed_top : goal.fixed_bottom;
+    goal.moving_pawns[side] = pawn_files_of(goal.files, side);
+    drop_files(goal.moving_pawns[side], fixed);
+    for (int file = 0; file < 8; ++file) {
+      int steps = 100;
+      for (int from = 0; from < 8; ++from) {
+        if (!has_file(blocked, from)) {
+          steps = std::min(steps, from > file ? from - file : file - from);
+        }
+      }
+      goal.to_promote[side][static_cast<std::size_t>(file)] =
+          static_cast<std::uint8_t>(steps);
+    }
+  }
   std::array<int, 2> men{};
   for (colour const side : both_colours) {
     auto const index = static_cast<std::size_t>(side_index(side));

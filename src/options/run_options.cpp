@@ -1,8 +1,10 @@
 #include "options/run_options.hpp"
 
 #include "batch/run_batch.hpp"
+#include "batch/whole_number.hpp"
 #include "output/failure_exit.hpp"
 #include "output/output_buffer.hpp"
+#include "position_reports/sequence_report.hpp"
 #include "position_reports/text_report.hpp"
 #include "wendle/analyse_position.hpp"
 #include "wendle/json_report.hpp"
@@ -21,9 +23,10 @@ namespace {
 
 constexpr std::string_view help_text =
     "usage: wendle SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE\n"
-    "       wendle --fen FEN [--json]\n"
-    "       wendle --batch [--format=tsv|json] [--jobs N] [--progress] "
-    "[FILE...]\n"
+    "       wendle --fen FEN [--json | --explain] [--search-limit N]\n"
+    "                  [--no-capture-search]\n"
+    "       wendle --batch [--format=tsv|json] [--jobs N] [--progress]\n"
+    "                  [--search-limit N] [--no-capture-search] [FILE...]\n"
     "       wendle --help | --version\n"
     "\n"
     "  SQUARE x 8     eight white pawns (a2 ... h7): the least number of\n"
@@ -31,6 +34,13 @@ constexpr std::string_view help_text =
     "  --fen FEN      analyse one position given as FEN or EPD; its fields\n"
     "                 may be one argument or several\n"
     "  --json         the analysis as one JSON object on one line\n"
+    "  --explain      also show one capture sequence that reaches the\n"
+    "                 position, or why none does\n"
+    "  --search-limit N\n"
+    "                 states the capture search may expand for one position\n"
+    "                 before it gives up undecided (default 1000000)\n"
+    "  --no-capture-search\n"
+    "                 leave out the search over capture sequences\n"
     "  --batch        analyse every line of each FILE (standard input when\n"
     "                 none is given, or for -): one output line per line\n"
     "  --format=F     batch output: tsv (the default) or json\n"
@@ -55,7 +65,13 @@ constexpr std::size_t report_room = 16384;
 // Room for the FEN given as several arguments, joined by blanks.
 constexpr std::size_t fen_room = 4096;
 
-[[noreturn]] void run_fen(std::string_view fen, bool json) {
+struct fen_request {
+  bool json = false;
+  bool explain = false;
+  analysis_settings settings;
+};
+
+[[noreturn]] void run_fen(std::string_view fen, fen_request const& request) {
   fen_reading const reading = read_fen(fen);
   std::array<char, report_room> storage{};
   text_buffer out(storage.data(), storage.size());
@@ -63,12 +79,16 @@ constexpr std::size_t fen_room = 4096;
     describe_fen_error(reading.error, out);
     refuse({"FEN ", out.text()});
   }
-  position_analysis const analysis = analyse_position(reading.position);
-  if (json) {
+  position_analysis const analysis =
+      analyse_position(reading.position, request.settings);
+  if (request.json) {
     write_position_json(reading.fields, analysis, out);
     out.put('\n');
   } else {
     write_text_report(reading.fields, reading.position, analysis, out);
+    if (request.explain) {
+      write_capture_explanation(reading.position, analysis, out);
+    }
   }
   finish(out.text());
 }
@@ -105,14 +125,25 @@ void run_options(int argc, char const* const* argv) {
       run_batch(argc, argv);
     }
   }
-  bool json = false;
+  fen_request request;
   bool fen_given = false;
   std::array<char, fen_room> fen_storage{};
   text_buffer fen(fen_storage.data(), fen_storage.size());
   for (int index = 1; index < argc; ++index) {
     std::string_view const argument = argv[index];
     if (argument == "--json") {
-      json = true;
+      request.json = true;
+    } else if (argument == "--explain") {
+      request.explain = true;
+    } else if (argument == "--no-capture-search") {
+      request.settings.capture_search = false;
+    } else if (argument == "--search-limit") {
+      std::string_view const value =
+          index + 1 < argc ? std::string_view(argv[++index]) : "";
+      if (!read_whole_number(value, 1, most_search_limit,
+                             request.settings.search_limit)) {
+        refuse({"--search-limit needs a whole number of states, not ", value});
+      }
     } else if (argument == "--fen") {
       if (fen_given) {
         refuse({"--fen is given twice"});
@@ -134,5 +165,8 @@ void run_options(int argc, char const* const* argv) {
   if (fen.overflowed()) {
     refuse({"FEN too long"});
   }
-  run_fen(fen.text(), json);
+  if (request.json && request.explain) {
+    refuse({"--explain writes text and cannot be combined with --json"});
+  }
+  run_fen(fen.text(), request);
 }

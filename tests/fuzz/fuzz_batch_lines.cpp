@@ -30,7 +30,7 @@ void try_line(batch_input const& input) {
   std::vector<char> storage(room);
   for (batch_format const format : {batch_format::tsv, batch_format::json}) {
     text_buffer out(storage.data(), storage.size());
-    write_batch_line(input, file, format, out);
+    write_batch_line(input, file, {format, {}}, out);
     check(!out.overflowed());
     check(out.size() > 0 && out.text().back() == '\n');
   }

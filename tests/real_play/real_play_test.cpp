@@ -80,7 +80,10 @@ TEST(real_play, no_position_is_impossible_and_no_capture_count_too_high) {
       ++positions;
 
       position_analysis const analysis = analyse_position(reading.position);
-      bool sound = !analysis.impossible();
+      // Its true history is a capture sequence, so the search must find one,
+      // within its work limit.
+      bool sound = !analysis.impossible() && analysis.undecided == 0 &&
+                   analysis.search_nodes > 0;
       for (colour const side : both_colours) {
         pawn_origins const& origins = analysis.of(side).origins;
         sound =
@@ -89,7 +92,8 @@ TEST(real_play, no_position_is_impossible_and_no_capture_count_too_high) {
       }
       if (!sound && ++failures <= 20) {
         ADD_FAILURE() << name << ": " << line << " (reasons "
-                      << analysis.reasons << ", white pawn captures "
+                      << analysis.reasons << ", undecided "
+                      << analysis.undecided << ", white pawn captures "
                       << analysis.of(colour::white).origins.captures << " of "
                       << made[0] << ", black "
                       << analysis.of(colour::black).origins.captures << " of "

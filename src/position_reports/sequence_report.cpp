@@ -1,0 +1,227 @@
+#include "position_reports/sequence_report.hpp"
+
+#include "capture_search/file_codes.hpp"
+#include "position_reports/square_names.hpp"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view side_name(colour side) {
+  return side == colour::white ? "white" : "black";
+}
+
+constexpr std::string_view class_name(piece_class kind) {
+  switch (kind) {
+  case piece_class::queen:
+    return "queen";
+  case piece_class::rook:
+    return "rook";
+  case piece_class::knight:
+    return "knight";
+  case piece_class::light_bishop:
+    return "light-squared bishop";
+  case piece_class::dark_bishop:
+    return "dark-squared bishop";
+  }
+  return "piece";
+}
+
+constexpr std::string_view plural_name(piece_class kind) {
+  switch (kind) {
+  case piece_class::queen:
+    return "queens";
+  case piece_class::rook:
+    return "rooks";
+  case piece_class::knight:
+    return "knights";
+  case piece_class::light_bishop:
+    return "light-squared bishops";
+  case piece_class::dark_bishop:
+    return "dark-squared bishops";
+  }
+  return "pieces";
+}
+
+constexpr char file_letter(int file) {
+  return static_cast<char>('a' + file);
+}
+
+// "e: PpP": a file's pawns from rank 1 upward, "-" for none.
+void put_file(int file, unsigned code, text_buffer& out) {
+  out.put("  ");
+  out.put(file_letter(file));
+  out.put(": ");
+  int const length = file_code::length(code);
+  if (length == 0) {
+    out.put('-');
+  }
+  for (int place = 0; place < length; ++place) {
+    out.put(file_code::colour_at(code, place) != 0 ? 'p' : 'P');
+  }
+}
+
+// "a queen"; every class name starts with a consonant.
+void put_a(piece_class kind, text_buffer& out) {
+  out.put("a ");
+  out.put(class_name(kind));
+}
+
+void put_last_rank(colour side, int file, text_buffer& out) {
+  out.put(file_letter(file));
+  out.put(side == colour::white ? '8' : '1');
+}
+
+// One step, and the files it changed as they are after it.
+void put_step(capture_step const& step, std::array<unsigned, 8>& files,
+              text_buffer& out) {
+  auto const from = static_cast<std::size_t>(step.from);
+  auto const to = static_cast<std::size_t>(step.to);
+  unsigned const mover = step.side == colour::white ? 0U : 1U;
+  out.put(side_name(step.side));
+  switch (step.kind) {
+  case step_kind::pawn_takes_pawn:
+    out.put(" pawn ");
+    out.put(file_letter(step.from));
+    out.put(" takes a pawn on ");
+    out.put(file_letter(step.to));
+    files[from] = file_code::removed(files[from], step.from_place);
+    files[to] = file_code::recoloured(files[to], step.place);
+    break;
+  case step_kind::pawn_takes_piece:
+    out.put(" pawn ");
+    out.put(file_letter(step.from));
+    out.put(" takes ");
+    put_a(step.taken, out);
+    out.put(" on ");
+    out.put(file_letter(step.to));
+    files[from] = file_code::removed(files[from], step.from_place);
+    files[to] = file_code::inserted(files[to], step.place, mover);
+    break;
+  case step_kind::piece_takes_pawn:
+    out.put(" takes a pawn on ");
+    out.put(file_letter(step.to));
+    out.put(" with a piece");
+    files[to] = file_code::removed(files[to], step.place);
+    break;
+  case step_kind::promotion_capture:
+    out.put(" pawn ");
+    out.put(file_letter(step.from));
+    out.put(" takes ");
+    put_a(step.taken, out);
+    out.put(" on ");
+    put_last_rank(step.side, step.to, out);
+    out.put(" and promotes to ");
+    put_a(step.promoted, out);
+    files[from] = file_code::removed(files[from], step.from_place);
+    break;
+  case step_kind::promotion:
+    out.put(" pawn ");
+    out.put(file_letter(step.from));
+    out.put(" promotes on ");
+    put_last_rank(step.side, step.from, out);
+    out.put(" to ");
+    put_a(step.promoted, out);
+    files[from] = file_code::removed(files[from], step.from_place);
+    break;
+  }
+  out.put(';');
+  bool const two_files = step.kind == step_kind::pawn_takes_pawn ||
+                         step.kind == step_kind::pawn_takes_piece;
+  int const first = two_files && step.to < step.from ? step.to : step.from;
+  put_file(first, files[static_cast<std::size_t>(first)], out);
+  if (two_files) {
+    int const second = first == step.to ? step.from : step.to;
+    put_file(second, files[static_cast<std::size_t>(second)], out);
+  }
+  out.put('\n');
+}
+
+// "white takes a queen and 2 rooks with pieces".
+void put_piece_captures(colour side,
+                        std::array<std::int8_t, piece_class_count> const& taken,
+                        text_buffer& out) {
+  int kinds = 0;
+  for (std::int8_t const count : taken) {
+    kinds += count > 0 ? 1 : 0;
+  }
+  if (kinds == 0) {
+    return;
+  }
+  out.put("  then ");
+  out.put(side_name(side));
+  out.put(" takes ");
+  int written = 0;
+  for (std::size_t kind = 0; kind < taken.size(); ++kind) {
+    int const count = taken[kind];
+    if (count <= 0) {
+      continue;
+    }
+    if (written > 0) {
+      out.put(written + 1 == kinds ? " and " : ", ");
+    }
+    auto const which = static_cast<piece_class>(kind);
+    if (count == 1) {
+      put_a(which, out);
+    } else {
+      out.put_number(count);
+      out.put(' ');
+      out.put(plural_name(which));
+    }
+    ++written;
+  }
+  out.put(" with pieces\n");
+}
+
+} // namespace
+
+void write_capture_explanation(board_position const& board,
+                               position_analysis const& analysis,
+                               text_buffer& out) {
+  out.put("\ncapture sequence\n");
+  if (analysis.has(reason::capture_sequence)) {
+    out.put("  none: every sequence of captures and promotions from the start "
+            "was tried, in ");
+    out.put_number(analysis.search_nodes);
+    out.put(" states, and none ends in these pawn files and pieces\n");
+    return;
+  }
+  if (analysis.left_open(reason::capture_sequence)) {
+    out.put("  undecided: the search stopped after ");
+    out.put_number(analysis.search_nodes - 1);
+    out.put(" states without finding one or ruling one out\n");
+    return;
+  }
+  if (analysis.search_nodes == 0) {
+    out.put("  not searched: the checks above already prove the position "
+            "impossible\n");
+    return;
+  }
+  capture_sequence sequence;
+  capture_search const search = search_capture_sequence(
+      board, {.just_stepped = analysis.colours[0].origins.pinned != no_square
+                                  ? analysis.colours[0].origins.pinned
+                                  : analysis.colours[1].origins.pinned,
+              .limit = analysis.search_nodes,
+              .found = &sequence});
+  if (search.verdict != search_verdict::found) {
+    out.put("  undecided: the search did not find its sequence again\n");
+    return;
+  }
+  if (sequence.count == 0) {
+    out.put("  none needed: nothing has been captured or promoted\n");
+  }
+  std::array<unsigned, 8> files{};
+  files.fill(start_file_code);
+  for (int step = 0; step < sequence.count; ++step) {
+    out.put("  ");
+    if (step + 1 < 10) {
+      out.put(' ');
+    }
+    out.put_number(step + 1);
+    out.put(". ");
+    put_step(sequence.steps[static_cast<std::size_t>(step)], files, out);
+  }
+  put_piece_captures(colour::white, sequence.by_pieces[0], out);
+  put_piece_captures(colour::black, sequence.by_pieces[1], out);
+}

@@ -1,0 +1,12 @@
+// The capture sequence behind a verdict, for --explain: one sequence of
+// captures and promotions that reaches a possible position, step by step
+// with the files each step changes, or why there is none.
+#pragma once
+
+#include "wendle/analyse_position.hpp"
+#include "wendle/board_position.hpp"
+#include "wendle/text_buffer.hpp"
+
+void write_capture_explanation(board_position const& board,
+                               position_analysis const& analysis,
+                               text_buffer& out);

@@ -1,0 +1,438 @@
+// The capture search against a plainly written model of the same captures:
+// random sequences are played in the model, turned into a board, and the
+// search must find a sequence to that board, one that the model accepts
+// step by step. And the file tables against a direct count.
+#include "capture_search/file_codes.hpp"
+#include "wendle/capture_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A pawn of the model; unmoved while it is its file's original pawn, has
+// never moved, and nothing has been put below it (above it, for black).
+struct model_pawn {
+  bool black = false;
+  bool unmoved = false;
+};
+
+using model_file = std::vector<model_pawn>;
+
+struct model_state {
+  std::array<model_file, 8> files;
+  std::array<std::array<int, piece_class_count>, 2> pieces{};
+
+  model_state() {
+    for (model_file& file : files) {
+      file = {{false, true}, {true, true}};
+    }
+    for (auto& side : pieces) {
+      side = {1, 2, 2, 1, 1};
+    }
+  }
+};
+
+bool is_black(colour side) {
+  return side == colour::black;
+}
+
+piece_class bishop_on(int file, colour side) {
+  return is_light_square(board_square_at(file, is_black(side) ? 1 : 8))
+             ? piece_class::light_bishop
+             : piece_class::dark_bishop;
+}
+
+// The place of the pawn that is last in its side's direction of travel.
+int last_place(model_file const& file, colour side) {
+  return is_black(side) ? 0 : static_cast<int>(file.size()) - 1;
+}
+
+// Plays one step in the model; false, with the state unchanged, when the
+// step is not allowed there.
+bool play(model_state& state, capture_step const& step) {
+  auto const mover = static_cast<std::size_t>(index_of(step.side));
+  std::size_t const other = 1 - mover;
+  bool const black = is_black(step.side);
+  auto in_range = [](int value, std::size_t size) {
+    return value >= 0 && static_cast<std::size_t>(value) < size;
+  };
+  if (step.from < 0 || step.from > 7 || step.to < 0 || step.to > 7) {
+    return false;
+  }
+  model_file& from = state.files[static_cast<std::size_t>(step.from)];
+  model_file& to = state.files[static_cast<std::size_t>(step.to)];
+  int const distance =
+      step.to > step.from ? step.to - step.from : step.from - step.to;
+  auto const taken = static_cast<std::size_t>(step.taken);
+  auto const promoted = static_cast<std::size_t>(step.promoted);
+  auto moving_pawn_ok = [&] {
+    return in_range(step.from_place, from.size()) &&
+           from[static_cast<std::size_t>(step.from_place)].black == black;
+  };
+  switch (step.kind) {
+  case step_kind::pawn_takes_pawn:
+    if (distance != 1 || !moving_pawn_ok() ||
+        !in_range(step.place, to.size()) ||
+        to[static_cast<std::size_t>(step.place)].black == black) {
+      return false;
+    }
+    from.erase(from.begin() + step.from_place);
+    to[static_cast<std::size_t>(step.place)] = {black, false};
+    return true;
+  case step_kind::pawn_takes_piece: {
+    if (distance != 1 || !moving_pawn_ok() || to.size() >= 6 ||
+        step.place < 0 || static_cast<std::size_t>(step.place) > to.size() ||
+        state.pieces[other][taken] <= 0) {
+      return false;
+    }
+    from.erase(from.begin() + step.from_place);
+    if (step.place == 0 && !to.empty() && !to.front().black) {
+      to.front().unmoved = false;
+    }
+    if (static_cast<std::size_t>(step.place) == to.size() && !to.empty() &&
+        to.back().black) {
+      to.back().unmoved = false;
+    }
+    to.insert(to.begin() + step.place, model_pawn{black, false});
+    state.pieces[other][taken]--;
+    return true;
+  }
+  case step_kind::piece_takes_pawn:
+    if (step.from != step.to || !in_range(step.place, to.size()) ||
+        to[static_cast<std::size_t>(step.place)].black == black) {
+      return false;
+    }
+    to.erase(to.begin() + step.place);
+    return true;
+  case step_kind::promotion_capture:
+  case step_kind::promotion: {
+    bool const capture = step.kind == step_kind::promotion_capture;
+    if (from.empty() || step.from_place != last_place(from, step.side) ||
+        !moving_pawn_ok() || (capture ? distance != 1 : distance != 0)) {
+      return false;
+    }
+    bool const bishop = step.promoted == piece_class::light_bishop ||
+                        step.promoted == piece_class::dark_bishop;
+    if (bishop && step.promoted != bishop_on(step.to, step.side)) {
+      return false;
+    }
+    if (capture) {
+      bool const taken_bishop = step.taken == piece_class::light_bishop ||
+                                step.taken == piece_class::dark_bishop;
+      if (state.pieces[other][taken] <= 0 ||
+          (taken_bishop && step.taken != bishop_on(step.to, step.side))) {
+        return false;
+      }
+      state.pieces[other][taken]--;
+    }
+    from.erase(from.begin() + step.from_place);
+    state.pieces[mover][promoted]++;
+    return true;
+  }
+  }
+  return false;
+}
+
+// A random step, played if the model allows it.
+bool play_random(model_state& state, std::mt19937& random) {
+  auto pick = [&](int below) {
+    return below <= 0
+               ? 0
+               : std::uniform_int_distribution<int>(0, below - 1)(random);
+  };
+  capture_step step;
+  step.side = pick(2) == 0 ? colour::white : colour::black;
+  step.from = static_cast<std::int8_t>(pick(8));
+  step.to = static_cast<std::int8_t>(
+      std::clamp(step.from + (pick(2) == 0 ? -1 : 1), 0, 7));
+  auto const from_size =
+      static_cast<int>(state.files[static_cast<std::size_t>(step.from)].size());
+  auto const to_size =
+      static_cast<int>(state.files[static_cast<std::size_t>(step.to)].size());
+  step.from_place = static_cast<std::int8_t>(pick(from_size));
+  step.taken = static_cast<piece_class>(pick(piece_class_count));
+  step.promoted = static_cast<piece_class>(pick(piece_class_count));
+  switch (pick(6)) {
+  case 0:
+    step.kind = step_kind::pawn_takes_pawn;
+    step.place = static_cast<std::int8_t>(pick(to_size));
+    break;
+  case 1:
+    step.kind = step_kind::pawn_takes_piece;
+    step.place = static_cast<std::int8_t>(pick(to_size + 1));
+    break;
+  case 2:
+    step.kind = step_kind::piece_takes_pawn;
+    step.to = step.from;
+    step.place = static_cast<std::int8_t>(pick(from_size));
+    break;
+  case 3:
+    step.kind = step_kind::promotion_capture;
+    step.from_place = static_cast<std::int8_t>(last_place(
+        state.files[static_cast<std::size_t>(step.from)], step.side));
+    break;
+  case 4:
+    step.kind = step_kind::promotion;
+    step.to = step.from;
+    step.from_place = static_cast<std::int8_t>(last_place(
+        state.files[static_cast<std::size_t>(step.from)], step.side));
+    break;
+  default: {
+    // A piece takes a piece.
+    auto const other = static_cast<std::size_t>(1 - index_of(step.side));
+    auto& count = state.pieces[other][static_cast<std::size_t>(step.taken)];
+    if (count <= 0) {
+      return false;
+    }
+    --count;
+    return true;
+  }
+  }
+  return play(state, step);
+}
+
+struct made_board {
+  board_position board;
+  board_square just_stepped = no_square;
+};
+
+// The model's state as a board: pawns on rising ranks, a white pawn on
+// rank 2 (a black one on rank 7) only if it never moved, sometimes as a
+// pawn that has just stepped two squares; pieces and kings on free squares.
+std::optional<made_board> board_of(model_state const& state,
+                                   std::mt19937& random) {
+  made_board made;
+  square_set used = 0;
+  for (int file = 0; file < 8; ++file) {
+    model_file const& pawns = state.files[static_cast<std::size_t>(file)];
+    auto const count = static_cast<int>(pawns.size());
+    std::vector<int> ranks;
+    for (int attempt = 0; attempt < 50 && ranks.empty(); ++attempt) {
+      std::vector<int> chosen;
+      int rank = 1;
+      bool fits = true;
+      for (int place = 0; place < count && fits; ++place) {
+        model_pawn const& pawn = pawns[static_cast<std::size_t>(place)];
+        int const room = 7 - (count - place - 1);
+        int lowest = rank + 1;
+        int const highest = room;
+        if (lowest > highest) {
+          fits = false;
+          break;
+        }
+        rank = std::uniform_int_distribution<int>(lowest, highest)(random);
+        if ((!pawn.black && rank == 2 && !pawn.unmoved) ||
+            (pawn.black && rank == 7 && !pawn.unmoved)) {
+          fits = false;
+        }
+        chosen.push_back(rank);
+      }
+      if (fits) {
+        ranks = chosen;
+      }
+    }
+    if (count > 0 && ranks.empty()) {
+      return std::nullopt;
+    }
+    for (int place = 0; place < count; ++place) {
+      board_square const square =
+          board_square_at(file, ranks[static_cast<std::size_t>(place)]);
+      made.board.place(pawns[static_cast<std::size_t>(place)].black
+                           ? colour::black
+                           : colour::white,
+                       man_kind::pawn, square);
+      used |= square_bit(square);
+    }
+    // The white pawn still at the bottom since the start may have just
+    // stepped two squares, if nothing stands on ranks 2 to 4 above it.
+    if (made.just_stepped == no_square && count > 0 && !pawns[0].black &&
+        pawns[0].unmoved &&
+        std::uniform_int_distribution<int>(0, 3)(random) == 0) {
+      board_square const at = board_square_at(file, ranks[0]);
+      board_square const four = board_square_at(file, 4);
+      square_set const path = square_bit(board_square_at(file, 2)) |
+                              square_bit(board_square_at(file, 3)) |
+                              square_bit(four);
+      if (((used & ~square_bit(at)) & path) == 0) {
+        made.board.men[man_index(colour::white, man_kind::pawn)] &=
+            ~square_bit(at);
+        used &= ~square_bit(at);
+        made.board.place(colour::white, man_kind::pawn, four);
+        used |= square_bit(four);
+        made.just_stepped = four;
+      }
+    }
+  }
+  auto put = [&](colour side, man_kind kind, square_set allowed) {
+    std::vector<board_square> free;
+    for (board_square square = 0; square < 64; ++square) {
+      if ((allowed & square_bit(square) & ~used) != 0) {
+        free.push_back(square);
+      }
+    }
+    board_square const square = free[std::uniform_int_distribution<std::size_t>(
+        0, free.size() - 1)(random)];
+    made.board.place(side, kind, square);
+    used |= square_bit(square);
+  };
+  constexpr std::array<man_kind, piece_class_count> kinds{
+      man_kind::queen, man_kind::rook, man_kind::knight, man_kind::bishop,
+      man_kind::bishop};
+  for (colour const side : both_colours) {
+    put(side, man_kind::king, ~square_set{0});
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      square_set const allowed = kind == 3   ? light_squares
+                                 : kind == 4 ? ~light_squares
+                                             : ~square_set{0};
+      for (int count = 0;
+           count < state.pieces[static_cast<std::size_t>(index_of(side))][kind];
+           ++count) {
+        put(side, kinds[kind], allowed);
+      }
+    }
+  }
+  return made;
+}
+
+std::vector<unsigned> codes_of(model_state const& state) {
+  std::vector<unsigned> codes;
+  for (model_file const& file : state.files) {
+    unsigned code = 1;
+    for (auto pawn = file.rbegin(); pawn != file.rend(); ++pawn) {
+      code = (code << 1U) | (pawn->black ? 1U : 0U);
+    }
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+TEST(capture_search, finds_a_sequence_to_the_end_of_every_random_one) {
+  std::mt19937 random(20261222);
+  int tried = 0;
+  int undecided = 0;
+  for (int sample = 0; sample < 3000; ++sample) {
+    model_state state;
+    int const steps = std::uniform_int_distribution<int>(0, 40)(random);
+    for (int step = 0; step < steps; ++step) {
+      play_random(state, random);
+    }
+    std::optional<made_board> const made = board_of(state, random);
+    if (!made) {
+      continue;
+    }
+    ++tried;
+    capture_sequence sequence;
+    capture_search const search = search_capture_sequence(
+        made->board, {.just_stepped = made->just_stepped,
+                      .limit = 2000000,
+                      .found = &sequence});
+    // Reachable, so never ruled out; the work limit may leave a few open.
+    ASSERT_NE(search.verdict, search_verdict::none)
+        << "sample " << sample << " after " << steps << " steps";
+    if (search.verdict == search_verdict::undecided) {
+      ++undecided;
+      continue;
+    }
+    // The sequence found is one the model plays, and it ends in the
+    // board's files; the pieces it leaves over are those taken by pieces.
+    model_state replay;
+    for (int step = 0; step < sequence.count; ++step) {
+      ASSERT_TRUE(play(replay, sequence.steps[static_cast<std::size_t>(step)]))
+          << "sample " << sample << ", step " << step + 1;
+    }
+    std::vector<unsigned> wanted;
+    for (std::uint8_t const code : file_codes_of(made->board)) {
+      wanted.push_back(code);
+    }
+    EXPECT_EQ(codes_of(replay), wanted) << "sample " << sample;
+    for (std::size_t side = 0; side < 2; ++side) {
+      for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+        EXPECT_EQ(replay.pieces[1 - side][kind] -
+                      sequence.by_pieces[side][kind],
+                  state.pieces[1 - side][kind])
+            << "sample " << sample;
+      }
+    }
+  }
+  EXPECT_GT(tried, 2000);
+  EXPECT_LE(undecided * 100, tried) << undecided << " of " << tried;
+}
+
+// A board reached by steps the model forbids stays unreached: white pawns
+// on all files below black ones, but with a white pawn above a black one
+// on one file and no capture made by anyone.
+TEST(capture_search, finds_none_where_pawns_passed_without_captures) {
+  board_position board;
+  for (int file = 0; file < 8; ++file) {
+    board.place(colour::white, man_kind::pawn,
+                board_square_at(file, file == 4 ? 5 : 2));
+    board.place(colour::black, man_kind::pawn,
+                board_square_at(file, file == 4 ? 4 : 7));
+  }
+  board.place(colour::white, man_kind::king, board_square_at(4, 1));
+  board.place(colour::black, man_kind::king, board_square_at(4, 8));
+  for (colour const side : both_colours) {
+    int const rank = side == colour::white ? 1 : 8;
+    for (int file : {0, 7}) {
+      board.place(side, man_kind::rook, board_square_at(file, rank));
+    }
+    for (int file : {1, 6}) {
+      board.place(side, man_kind::knight, board_square_at(file, rank));
+    }
+    for (int file : {2, 5}) {
+      board.place(side, man_kind::bishop, board_square_at(file, rank));
+    }
+    board.place(side, man_kind::queen, board_square_at(3, rank));
+  }
+  EXPECT_EQ(search_capture_sequence(board).verdict, search_verdict::none);
+}
+
+// The longest common subsequences of two pawn files by plain recursion.
+int common(std::string const& from, std::string const& to, char counted) {
+  if (from.empty() || to.empty()) {
+    return 0;
+  }
+  int best = std::max(common(from.substr(1), to, counted),
+                      common(from, to.substr(1), counted));
+  if (from.front() == to.front()) {
+    int const weight = counted == '*' || counted == from.front() ? 1 : 0;
+    best =
+        std::max(best, weight + common(from.substr(1), to.substr(1), counted));
+  }
+  return best;
+}
+
+std::string pawns_of(unsigned code) {
+  std::string pawns;
+  for (int place = 0; place < file_code::length(code); ++place) {
+    pawns += file_code::colour_at(code, place) != 0 ? 'p' : 'P';
+  }
+  return pawns;
+}
+
+TEST(capture_search, file_tables_agree_with_a_direct_count) {
+  for (unsigned from = 1; from < file_code::code_count; ++from) {
+    std::string const from_pawns = pawns_of(from);
+    ASSERT_EQ(file_code::pawn_counts[from].blacks,
+              std::count(from_pawns.begin(), from_pawns.end(), 'p'));
+    for (unsigned to = 1; to < file_code::code_count; to += 3) {
+      std::string const to_pawns = pawns_of(to);
+      file_code::file_match const& match = file_code::match(from, to);
+      ASSERT_EQ(match.whites, common(from_pawns, to_pawns, 'P'))
+          << from_pawns << " " << to_pawns;
+      ASSERT_EQ(match.blacks, common(from_pawns, to_pawns, 'p'))
+          << from_pawns << " " << to_pawns;
+      ASSERT_EQ(match.both, common(from_pawns, to_pawns, '*'))
+          << from_pawns << " " << to_pawns;
+    }
+  }
+}
+
+} // namespace
