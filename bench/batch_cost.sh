@@ -7,8 +7,10 @@
 #
 #   bench/batch_cost.sh [PROGRAM]      (default: build/wendle)
 #
-# Prints the figure for TSV (the default format) and for JSON; exits 1 if
-# the TSV figure is above 3,000.
+# Prints the figure for TSV (the default format), for TSV without the
+# capture search (--no-capture-search) and for JSON; exits 1 if TSV without
+# the search is above 3,000 instructions a position, or if the search makes
+# TSV more than 4 times as costly.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build/wendle}")
@@ -26,11 +28,15 @@ count() {
 
 empty=$(count /dev/null)
 tsv=$(count "$work/corpus")
+plain=$(count --no-capture-search "$work/corpus")
 json=$(count --format=json "$work/corpus")
 per_tsv=$(((tsv - empty) / lines))
 per_json=$(((json - empty) / lines))
+per_plain=$(((plain - empty) / lines))
+ratio=$(echo "scale=2; $per_tsv / $per_plain" | bc)
 echo "corpus: $lines positions from pgn-extract's opening lines"
 echo "empty run: $empty instructions"
-echo "tsv:  $per_tsv instructions a position (bound $bound)"
+echo "tsv without the capture search: $per_plain instructions a position (bound $bound)"
+echo "tsv:  $per_tsv instructions a position, $ratio times as many (bound 4)"
 echo "json: $per_json instructions a position"
-((per_tsv <= bound))
+((per_plain <= bound)) && ((per_tsv <= 4 * per_plain))

@@ -187,7 +187,7 @@ public:
   }
 
 private:
-  static constexpr std::size_t memo_size = 4096;
+  static constexpr std::size_t memo_size = 16384;
   // States are remembered only once a search has gone on this long: most
   // finish sooner, and clearing the table would cost them more than it
   // saves.
@@ -222,7 +222,7 @@ private:
   memo_entry& slot(memo_entry const& key) {
     std::uint64_t const mixed =
         key.files * 0x9E3779B97F4A7C15U ^ key.pieces * 0xC2B2AE3D27D4EB4FU;
-    return memo_[static_cast<std::size_t>(mixed >> 52U)];
+    return memo_[static_cast<std::size_t>(mixed >> 50U)];
   }
 
   goal_facts const& goal_;
@@ -234,7 +234,7 @@ private:
   std::array<memo_entry, memo_size> memo_; // cleared when first needed
 };
 
-static_assert(std::size_t{1} << 12U == 4096);
+static_assert(std::size_t{1} << 14U == 16384);
 
 // How far the files are from the goal's: pawns to take out plus pawns to
 // bring in, file by file. Only for the order in which steps are tried.
