@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   for (int index = 1; index < argc; ++index) {
     std::ifstream input(argv[index]);
     if (!input) {
-      std::fprintf(stderr, "search_work: cannot read %s\n", argv[index]);
+      static_cast<void>(
+          std::fprintf(stderr, "search_work: cannot read %s\n", argv[index]));
       return 2;
     }
     long searched = 0;

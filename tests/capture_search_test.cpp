@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -63,11 +64,11 @@ bool play(model_state& state, capture_step const& step) {
   auto in_range = [](int value, std::size_t size) {
     return value >= 0 && static_cast<std::size_t>(value) < size;
   };
-  if (step.from < 0 || step.from > 7 || step.to < 0 || step.to > 7) {
+  if (step.from > 7 || step.to > 7) {
     return false;
   }
-  model_file& from = state.files[static_cast<std::size_t>(step.from)];
-  model_file& to = state.files[static_cast<std::size_t>(step.to)];
+  model_file& from = state.files[step.from];
+  model_file& into = state.files[step.to];
   int const distance =
       step.to > step.from ? step.to - step.from : step.from - step.to;
   auto const taken = static_cast<std::size_t>(step.taken);
@@ -79,37 +80,35 @@ bool play(model_state& state, capture_step const& step) {
   switch (step.kind) {
   case step_kind::pawn_takes_pawn:
     if (distance != 1 || !moving_pawn_ok() ||
-        !in_range(step.place, to.size()) ||
-        to[static_cast<std::size_t>(step.place)].black == black) {
+        !in_range(step.place, into.size()) ||
+        into[static_cast<std::size_t>(step.place)].black == black) {
       return false;
     }
     from.erase(from.begin() + step.from_place);
-    to[static_cast<std::size_t>(step.place)] = {black, false};
+    into[static_cast<std::size_t>(step.place)] = {black, false};
     return true;
   case step_kind::pawn_takes_piece: {
-    if (distance != 1 || !moving_pawn_ok() || to.size() >= 6 ||
-        step.place < 0 || static_cast<std::size_t>(step.place) > to.size() ||
-        state.pieces[other][taken] <= 0) {
+    if (distance != 1 || !moving_pawn_ok() || into.size() >= 6 ||
+        step.place > into.size() || state.pieces[other][taken] <= 0) {
       return false;
     }
     from.erase(from.begin() + step.from_place);
-    if (step.place == 0 && !to.empty() && !to.front().black) {
-      to.front().unmoved = false;
+    if (step.place == 0 && !into.empty() && !into.front().black) {
+      into.front().unmoved = false;
     }
-    if (static_cast<std::size_t>(step.place) == to.size() && !to.empty() &&
-        to.back().black) {
-      to.back().unmoved = false;
+    if (step.place == into.size() && !into.empty() && into.back().black) {
+      into.back().unmoved = false;
     }
-    to.insert(to.begin() + step.place, model_pawn{black, false});
+    into.insert(into.begin() + step.place, model_pawn{black, false});
     state.pieces[other][taken]--;
     return true;
   }
   case step_kind::piece_takes_pawn:
-    if (step.from != step.to || !in_range(step.place, to.size()) ||
-        to[static_cast<std::size_t>(step.place)].black == black) {
+    if (step.from != step.to || !in_range(step.place, into.size()) ||
+        into[static_cast<std::size_t>(step.place)].black == black) {
       return false;
     }
-    to.erase(to.begin() + step.place);
+    into.erase(into.begin() + step.place);
     return true;
   case step_kind::promotion_capture:
   case step_kind::promotion: {
@@ -149,39 +148,39 @@ bool play_random(model_state& state, std::mt19937& random) {
   };
   capture_step step;
   step.side = pick(2) == 0 ? colour::white : colour::black;
-  step.from = static_cast<std::int8_t>(pick(8));
-  step.to = static_cast<std::int8_t>(
+  step.from = static_cast<std::uint8_t>(pick(8));
+  step.to = static_cast<std::uint8_t>(
       std::clamp(step.from + (pick(2) == 0 ? -1 : 1), 0, 7));
   auto const from_size =
       static_cast<int>(state.files[static_cast<std::size_t>(step.from)].size());
   auto const to_size =
       static_cast<int>(state.files[static_cast<std::size_t>(step.to)].size());
-  step.from_place = static_cast<std::int8_t>(pick(from_size));
+  step.from_place = static_cast<std::uint8_t>(pick(from_size));
   step.taken = static_cast<piece_class>(pick(piece_class_count));
   step.promoted = static_cast<piece_class>(pick(piece_class_count));
   switch (pick(6)) {
   case 0:
     step.kind = step_kind::pawn_takes_pawn;
-    step.place = static_cast<std::int8_t>(pick(to_size));
+    step.place = static_cast<std::uint8_t>(pick(to_size));
     break;
   case 1:
     step.kind = step_kind::pawn_takes_piece;
-    step.place = static_cast<std::int8_t>(pick(to_size + 1));
+    step.place = static_cast<std::uint8_t>(pick(to_size + 1));
     break;
   case 2:
     step.kind = step_kind::piece_takes_pawn;
     step.to = step.from;
-    step.place = static_cast<std::int8_t>(pick(from_size));
+    step.place = static_cast<std::uint8_t>(pick(from_size));
     break;
   case 3:
     step.kind = step_kind::promotion_capture;
-    step.from_place = static_cast<std::int8_t>(last_place(
+    step.from_place = static_cast<std::uint8_t>(last_place(
         state.files[static_cast<std::size_t>(step.from)], step.side));
     break;
   case 4:
     step.kind = step_kind::promotion;
     step.to = step.from;
-    step.from_place = static_cast<std::int8_t>(last_place(
+    step.from_place = static_cast<std::uint8_t>(last_place(
         state.files[static_cast<std::size_t>(step.from)], step.side));
     break;
   default: {
@@ -255,15 +254,15 @@ std::optional<made_board> board_of(model_state const& state,
     if (made.just_stepped == no_square && count > 0 && !pawns[0].black &&
         pawns[0].unmoved &&
         std::uniform_int_distribution<int>(0, 3)(random) == 0) {
-      board_square const at = board_square_at(file, ranks[0]);
+      board_square const bottom = board_square_at(file, ranks[0]);
       board_square const four = board_square_at(file, 4);
       square_set const path = square_bit(board_square_at(file, 2)) |
                               square_bit(board_square_at(file, 3)) |
                               square_bit(four);
-      if (((used & ~square_bit(at)) & path) == 0) {
+      if (((used & ~square_bit(bottom)) & path) == 0) {
         made.board.men[man_index(colour::white, man_kind::pawn)] &=
-            ~square_bit(at);
-        used &= ~square_bit(at);
+            ~square_bit(bottom);
+        used &= ~square_bit(bottom);
         made.board.place(colour::white, man_kind::pawn, four);
         used |= square_bit(four);
         made.just_stepped = four;
@@ -301,15 +300,17 @@ std::optional<made_board> board_of(model_state const& state,
   return made;
 }
 
+// Each file's code: its pawns' colours from the bottom, a bit above them.
 std::vector<unsigned> codes_of(model_state const& state) {
-  std::vector<unsigned> codes;
-  for (model_file const& file : state.files) {
-    unsigned code = 1;
-    for (auto pawn = file.rbegin(); pawn != file.rend(); ++pawn) {
-      code = (code << 1U) | (pawn->black ? 1U : 0U);
-    }
-    codes.push_back(code);
-  }
+  std::vector<unsigned> codes(state.files.size());
+  std::transform(state.files.begin(), state.files.end(), codes.begin(),
+                 [](model_file const& file) {
+                   return std::accumulate(file.rbegin(), file.rend(), 1U,
+                                          [](unsigned code, model_pawn pawn) {
+                                            return (code << 1U) |
+                                                   (pawn.black ? 1U : 0U);
+                                          });
+                 });
   return codes;
 }
 
@@ -347,10 +348,8 @@ TEST(capture_search, finds_a_sequence_to_the_end_of_every_random_one) {
       ASSERT_TRUE(play(replay, sequence.steps[static_cast<std::size_t>(step)]))
           << "sample " << sample << ", step " << step + 1;
     }
-    std::vector<unsigned> wanted;
-    for (std::uint8_t const code : file_codes_of(made->board)) {
-      wanted.push_back(code);
-    }
+    std::array<std::uint8_t, 8> const files = file_codes_of(made->board);
+    std::vector<unsigned> const wanted(files.begin(), files.end());
     EXPECT_EQ(codes_of(replay), wanted) << "sample " << sample;
     for (std::size_t side = 0; side < 2; ++side) {
       for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
@@ -395,16 +394,16 @@ TEST(capture_search, finds_none_where_pawns_passed_without_captures) {
 }
 
 // The longest common subsequences of two pawn files by plain recursion.
-int common(std::string const& from, std::string const& to, char counted) {
-  if (from.empty() || to.empty()) {
+int common(std::string const& first, std::string const& second, char counted) {
+  if (first.empty() || second.empty()) {
     return 0;
   }
-  int best = std::max(common(from.substr(1), to, counted),
-                      common(from, to.substr(1), counted));
-  if (from.front() == to.front()) {
-    int const weight = counted == '*' || counted == from.front() ? 1 : 0;
-    best =
-        std::max(best, weight + common(from.substr(1), to.substr(1), counted));
+  int best = std::max(common(first.substr(1), second, counted),
+                      common(first, second.substr(1), counted));
+  if (first.front() == second.front()) {
+    int const weight = counted == '*' || counted == first.front() ? 1 : 0;
+    best = std::max(
+        best, weight + common(first.substr(1), second.substr(1), counted));
   }
   return best;
 }

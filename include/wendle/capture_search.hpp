@@ -34,10 +34,10 @@ enum class step_kind : std::uint8_t {
 struct capture_step {
   step_kind kind = step_kind::promotion;
   colour side = colour::white; // the side that moves
-  std::int8_t from = 0;        // the file of the moving pawn
-  std::int8_t from_place = 0;  // its place there
-  std::int8_t to = 0;          // the file the step ends on
-  std::int8_t place = 0;       // the moving pawn's place there, or the
+  std::uint8_t from = 0;       // the file of the moving pawn
+  std::uint8_t from_place = 0; // its place there
+  std::uint8_t to = 0;         // the file the step ends on
+  std::uint8_t place = 0;      // the moving pawn's place there, or the
                                // taken pawn's
   piece_class taken = piece_class::queen;    // for captures of pieces
   piece_class promoted = piece_class::queen; // for promotions
@@ -51,7 +51,7 @@ struct capture_sequence {
   std::array<capture_step, most_capture_steps> steps{};
   // Pieces taken by pieces, which come last: by_pieces[side][class] is how
   // many of the other side's men of that class side takes so.
-  std::array<std::array<std::int8_t, piece_class_count>, 2> by_pieces{};
+  std::array<std::array<std::uint8_t, piece_class_count>, 2> by_pieces{};
 };
 
 enum class search_verdict : std::uint8_t { found, none, undecided };

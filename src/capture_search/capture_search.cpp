@@ -3,6 +3,7 @@
 #include "capture_search/file_codes.hpp"
 
 #include <cstring>
+#include <numeric>
 
 // A depth-first search from the start, over the captures and promotions of
 // the model, with a table of states found to fail and bounds that prune a
@@ -39,7 +40,7 @@ constexpr piece_counts start_pieces{1, 2, 2, 1, 1};
 // The files of a side's pawns, one entry a pawn, in file order.
 struct pawn_file_list {
   int count = 0;
-  std::array<std::int8_t, 16> files{};
+  std::array<std::uint8_t, 16> files{};
 };
 
 struct goal_facts {
@@ -62,7 +63,8 @@ struct goal_facts {
 };
 
 constexpr bool has_file(std::uint8_t files, int file) {
-  return ((files >> static_cast<unsigned>(file)) & 1U) != 0;
+  return ((static_cast<unsigned>(files) >> static_cast<unsigned>(file)) & 1U) !=
+         0;
 }
 
 enum class outcome : std::uint8_t { found, failed, stopped };
@@ -75,21 +77,19 @@ struct memo_entry {
 };
 
 constexpr std::uint64_t pack_files(std::array<std::uint8_t, 8> const& files) {
-  std::uint64_t packed = 0;
-  for (std::uint8_t const code : files) {
-    packed = (packed << 8U) | code;
-  }
-  return packed;
+  return std::accumulate(files.begin(), files.end(), std::uint64_t{0},
+                         [](std::uint64_t packed, std::uint8_t code) {
+                           return (packed << 8U) | code;
+                         });
 }
 
 constexpr std::uint64_t pack_pieces(std::array<piece_counts, 2> const& pieces) {
-  std::uint64_t packed = 0;
-  for (piece_counts const& counts : pieces) {
-    for (std::int8_t const count : counts) {
-      packed = (packed << 5U) | static_cast<std::uint8_t>(count);
-    }
-  }
-  return packed;
+  auto const add = [](std::uint64_t packed, std::int8_t count) {
+    return (packed << 5U) | static_cast<std::uint8_t>(count);
+  };
+  std::uint64_t const white = std::accumulate(
+      pieces[0].begin(), pieces[0].end(), std::uint64_t{0}, add);
+  return std::accumulate(pieces[1].begin(), pieces[1].end(), white, add);
 }
 
 pawn_file_list pawn_files_of(std::array<std::uint8_t, 8> const& files,
@@ -100,7 +100,7 @@ pawn_file_list pawn_files_of(std::array<std::uint8_t, 8> const& files,
     int const pawns = side == 0 ? count.whites : count.blacks;
     for (int pawn = 0; pawn < pawns; ++pawn) {
       list.files[static_cast<std::size_t>(list.count++)] =
-          static_cast<std::int8_t>(file);
+          static_cast<std::uint8_t>(file);
     }
   }
   return list;
@@ -153,15 +153,15 @@ int least_travel(pawn_file_list const& now, travel_need const& need) {
     int const promote = need.to_promote[static_cast<std::size_t>(from)];
     for (int j = std::min(pawn + 1, need.wanted.count); j >= 0; --j) {
       auto const row = static_cast<std::size_t>(j);
-      for (int p = promotions; p >= 0; --p) {
-        auto const column = static_cast<std::size_t>(p);
+      for (int handed = promotions; handed >= 0; --handed) {
+        auto const column = static_cast<std::size_t>(handed);
         int value = best[row][column];
         if (j > 0) {
-          int const to = need.wanted.files[row - 1];
-          int const step = from > to ? from - to : to - from;
+          int const wanted = need.wanted.files[row - 1];
+          int const step = from > wanted ? from - wanted : wanted - from;
           value = std::min(value, best[row - 1][column] + step);
         }
-        if (p > 0) {
+        if (handed > 0) {
           value = std::min(value, best[row][column - 1] + promote);
         }
         best[row][column] = value;
@@ -170,6 +170,16 @@ int least_travel(pawn_file_list const& now, travel_need const& need) {
   }
   return best[static_cast<std::size_t>(need.wanted.count)]
              [static_cast<std::size_t>(promotions)];
+}
+
+// Where a capture lands, as far as bishops go: on a last-rank square only a
+// bishop of that square's colour can stand.
+enum class landing : std::uint8_t { anywhere, light_last_rank, dark_last_rank };
+
+constexpr landing last_rank_of(int side, int file) {
+  return is_light_square(board_square_at(file, side == 0 ? 8 : 1))
+             ? landing::light_last_rank
+             : landing::dark_last_rank;
 }
 
 class searcher {
@@ -181,8 +191,8 @@ public:
   [[nodiscard]] long nodes() const { return nodes_; }
   // A first, narrow search tries only steps that bring the files no further
   // from the goal's; it can find a sequence but never rule one out.
-  void narrow(bool on) {
-    narrow_ = on;
+  void narrow(bool only_nearer) {
+    narrow_ = only_nearer;
     memo_ready_ = false;
   }
 
@@ -213,11 +223,25 @@ private:
   template <typename Visit>
   outcome for_each_step(search_state const& state, Visit const& visit) const;
   template <typename Visit>
-  outcome for_each_victim(search_state const& state, int side,
-                          int last_rank_light, Visit const& visit) const;
+  outcome pieces_take_pawns(search_state const& state,
+                            Visit const& visit) const;
   template <typename Visit>
-  outcome for_each_promotion(search_state const& state, int side, bool light,
+  outcome promotions_from(search_state const& state, int side, int file,
+                          Visit const& visit) const;
+  template <typename Visit>
+  outcome pawn_captures_from(search_state const& state, int side, int file,
+                             int place, Visit const& visit) const;
+  template <typename Visit>
+  outcome pawn_enters(search_state const& base, capture_step step,
+                      Visit const& visit) const;
+  template <typename Visit>
+  outcome for_each_victim(search_state const& state, int side, landing where,
+                          Visit const& visit) const;
+  template <typename Visit>
+  outcome for_each_promotion(search_state const& state, int side, landing where,
                              Visit const& visit) const;
+  void record_goal(search_state const& state, int depth);
+  bool remembered(memo_entry const& key);
 
   memo_entry& slot(memo_entry const& key) {
     std::uint64_t const mixed =
@@ -365,14 +389,15 @@ piece_class searcher::promoted_among_three(search_state const& state,
   return static_cast<piece_class>(chosen);
 }
 
+constexpr std::uint8_t small(int value) {
+  return static_cast<std::uint8_t>(value);
+}
+
 // The pieces of side a capture can take: one of queen, rook and knight as
-// above, and bishops of either square colour. last_rank_light is 1 or 0
-// for a capture on a last-rank square of that colour, where only a bishop
-// of its colour can stand, and -1 elsewhere.
+// above, and bishops of either square colour where they can stand.
 template <typename Visit>
 outcome searcher::for_each_victim(search_state const& state, int side,
-                                  int last_rank_light,
-                                  Visit const& visit) const {
+                                  landing where, Visit const& visit) const {
   piece_counts const& counts = state.pieces[static_cast<std::size_t>(side)];
   if (counts[0] + counts[1] + counts[2] > 0) {
     if (outcome const result = visit(taken_from_three(state, side));
@@ -382,9 +407,10 @@ outcome searcher::for_each_victim(search_state const& state, int side,
   }
   for (piece_class const bishop :
        {piece_class::light_bishop, piece_class::dark_bishop}) {
-    int const light = bishop == piece_class::light_bishop ? 1 : 0;
-    if (counts[static_cast<std::size_t>(bishop)] > 0 &&
-        (last_rank_light < 0 || last_rank_light == light)) {
+    bool const light = bishop == piece_class::light_bishop;
+    bool const stands = where == landing::anywhere ||
+                        (where == landing::light_last_rank) == light;
+    if (counts[static_cast<std::size_t>(bishop)] > 0 && stands) {
       if (outcome const result = visit(bishop); result != outcome::failed) {
         return result;
       }
@@ -393,19 +419,20 @@ outcome searcher::for_each_victim(search_state const& state, int side,
   return outcome::failed;
 }
 
-// What a pawn of side can promote to on a square of that colour. A bishop
-// only while the goal has more of them than there are: otherwise a queen,
-// rook or knight does all the bishop could, since it can be taken wherever
-// the bishop can and the goal does not need the bishop.
+// What a pawn of side can promote to on a last-rank square. A bishop only
+// while the goal has more of them than there are: otherwise a queen, rook
+// or knight does all the bishop could, since it can be taken wherever the
+// bishop can and the goal does not need the bishop.
 template <typename Visit>
 outcome searcher::for_each_promotion(search_state const& state, int side,
-                                     bool light, Visit const& visit) const {
+                                     landing where, Visit const& visit) const {
   if (outcome const result = visit(promoted_among_three(state, side));
       result != outcome::failed) {
     return result;
   }
-  piece_class const bishop =
-      light ? piece_class::light_bishop : piece_class::dark_bishop;
+  piece_class const bishop = where == landing::light_last_rank
+                                 ? piece_class::light_bishop
+                                 : piece_class::dark_bishop;
   auto const index = static_cast<std::size_t>(side);
   auto const kind = static_cast<std::size_t>(bishop);
   if (state.pieces[index][kind] < goal_.pieces[index][kind]) {
@@ -414,8 +441,188 @@ outcome searcher::for_each_promotion(search_state const& state, int side,
   return outcome::failed;
 }
 
-constexpr bool last_rank_is_light(int side, int file) {
-  return is_light_square(board_square_at(file, side == 0 ? 8 : 1));
+// Pieces taking pawns come first: at the start they settle which pawns go
+// before any pawn moves, in the order of file and place, so that taking one
+// never rules out one before it. Later only the pawn that has just landed.
+template <typename Visit>
+outcome searcher::pieces_take_pawns(search_state const& state,
+                                    Visit const& visit) const {
+  auto const take = [&](int file, int place) {
+    unsigned const code = state.files[static_cast<std::size_t>(file)];
+    unsigned const side = 1U - file_code::colour_at(code, place);
+    if (state.budget[side] <= 0) {
+      return outcome::failed;
+    }
+    search_state child = state;
+    child.files[static_cast<std::size_t>(file)] =
+        static_cast<std::uint8_t>(file_code::removed(place, code));
+    child.budget[side]--;
+    capture_step const step{step_kind::piece_takes_pawn,
+                            static_cast<colour>(side),
+                            small(file),
+                            small(place),
+                            small(file),
+                            small(place)};
+    return visit(step, child);
+  };
+  if (state.opening < 0) {
+    return state.landed_file < 0 ? outcome::failed
+                                 : take(state.landed_file, state.landed_place);
+  }
+  for (int file = 0; file < 8; ++file) {
+    unsigned const code = state.files[static_cast<std::size_t>(file)];
+    int const length = file_code::length(code);
+    for (int place = 0; place < length; ++place) {
+      int const order = file * 8 + place;
+      bool const same_as_below = place > 0 && order - 1 >= state.opening &&
+                                 file_code::colour_at(code, place - 1) ==
+                                     file_code::colour_at(code, place) &&
+                                 movable(file, place - 1, length);
+      if (order < state.opening || !movable(file, place, length) ||
+          same_as_below) {
+        continue;
+      }
+      if (outcome const result = take(file, place); result != outcome::failed) {
+        return result;
+      }
+    }
+  }
+  return outcome::failed;
+}
+
+// The last pawn of side on the file, in its direction of travel, promotes
+// there or by taking a piece on the last rank of a neighbouring file.
+template <typename Visit>
+outcome searcher::promotions_from(search_state const& state, int side, int file,
+                                  Visit const& visit) const {
+  unsigned const code = state.files[static_cast<std::size_t>(file)];
+  int const length = file_code::length(code);
+  int const last = side == 0 ? length - 1 : 0;
+  if (length == 0 ||
+      file_code::colour_at(code, last) != static_cast<unsigned>(side) ||
+      !movable(file, last, length)) {
+    return outcome::failed;
+  }
+  auto const mover = static_cast<std::size_t>(side);
+  search_state base = state;
+  base.files[static_cast<std::size_t>(file)] =
+      static_cast<std::uint8_t>(file_code::removed(last, code));
+  capture_step step{step_kind::promotion, static_cast<colour>(side),
+                    small(file), small(last), small(file)};
+  auto const promote = [&](search_state const& before) {
+    return [&](piece_class promoted) {
+      search_state child = before;
+      child.pieces[mover][static_cast<std::size_t>(promoted)]++;
+      step.promoted = promoted;
+      return visit(step, child);
+    };
+  };
+  if (outcome const result = for_each_promotion(
+          base, side, last_rank_of(side, file), promote(base));
+      result != outcome::failed || state.budget[mover] <= 0) {
+    return result;
+  }
+  step.kind = step_kind::promotion_capture;
+  for (int target = file - 1; target <= file + 1; target += 2) {
+    if (target < 0 || target > 7) {
+      continue;
+    }
+    step.to = small(target);
+    landing const where = last_rank_of(side, target);
+    outcome const result =
+        for_each_victim(base, 1 - side, where, [&](piece_class taken) {
+          search_state taken_state = base;
+          taken_state.pieces[1 - mover][static_cast<std::size_t>(taken)]--;
+          taken_state.budget[mover]--;
+          step.taken = taken;
+          return for_each_promotion(taken_state, side, where,
+                                    promote(taken_state));
+        });
+    if (result != outcome::failed) {
+      return result;
+    }
+  }
+  return outcome::failed;
+}
+
+// The pawn of side at the place takes on a neighbouring file: a pawn, into
+// its place, or a piece, into any place of a file with room.
+template <typename Visit>
+outcome searcher::pawn_captures_from(search_state const& state, int side,
+                                     int file, int place,
+                                     Visit const& visit) const {
+  auto const mover = static_cast<std::size_t>(side);
+  auto const colour_bit = static_cast<unsigned>(side);
+  search_state base = state;
+  base.files[static_cast<std::size_t>(file)] = static_cast<std::uint8_t>(
+      file_code::removed(place, state.files[static_cast<std::size_t>(file)]));
+  base.budget[mover]--;
+  for (int target = file - 1; target <= file + 1; target += 2) {
+    if (target < 0 || target > 7) {
+      continue;
+    }
+    auto const into_file = static_cast<std::size_t>(target);
+    unsigned const into = state.files[into_file];
+    int const into_length = file_code::length(into);
+    capture_step step{step_kind::pawn_takes_pawn, static_cast<colour>(side),
+                      small(file), small(place), small(target)};
+    for (int victim = 0; victim < into_length; ++victim) {
+      if (file_code::colour_at(into, victim) == colour_bit ||
+          !movable(target, victim, into_length)) {
+        continue;
+      }
+      search_state child = base;
+      child.files[into_file] =
+          static_cast<std::uint8_t>(file_code::recoloured(victim, into));
+      step.place = small(victim);
+      if (outcome const result = visit(step, child);
+          result != outcome::failed) {
+        return result;
+      }
+    }
+    if (into_length == file_code::most_pawns) {
+      continue;
+    }
+    step.kind = step_kind::pawn_takes_piece;
+    outcome const result = for_each_victim(
+        base, 1 - side, landing::anywhere, [&](piece_class taken) {
+          step.taken = taken;
+          return pawn_enters(base, step, visit);
+        });
+    if (result != outcome::failed) {
+      return result;
+    }
+  }
+  return outcome::failed;
+}
+
+// A pawn that has taken a piece enters the file at each place in turn;
+// beside a pawn of its own colour, below or above it is the same.
+template <typename Visit>
+outcome searcher::pawn_enters(search_state const& base, capture_step step,
+                              Visit const& visit) const {
+  int const target = step.to;
+  auto const into_file = static_cast<std::size_t>(target);
+  unsigned const into = base.files[into_file];
+  int const into_length = file_code::length(into);
+  unsigned const colour_bit = step.side == colour::white ? 0U : 1U;
+  for (int place = 0; place <= into_length; ++place) {
+    bool const same_as_below =
+        place > 0 && file_code::colour_at(into, place - 1) == colour_bit &&
+        insertable(target, place - 1, into_length);
+    if (!insertable(target, place, into_length) || same_as_below) {
+      continue;
+    }
+    search_state child = base;
+    child.pieces[1U - colour_bit][static_cast<std::size_t>(step.taken)]--;
+    child.files[into_file] =
+        static_cast<std::uint8_t>(file_code::inserted(place, into, colour_bit));
+    step.place = small(place);
+    if (outcome const result = visit(step, child); result != outcome::failed) {
+      return result;
+    }
+  }
+  return outcome::failed;
 }
 
 // Every step from the state, each with the state it leads to. Steps whose
@@ -425,185 +632,95 @@ constexpr bool last_rank_is_light(int side, int file) {
 template <typename Visit>
 outcome searcher::for_each_step(search_state const& state,
                                 Visit const& visit) const {
-  // Pieces taking pawns first: at the start they settle which pawns go
-  // before any pawn moves, in the order of file and place, so that taking
-  // one never rules out one before it.
-  auto const take = [&](int file, int place) {
-    unsigned const code = state.files[static_cast<std::size_t>(file)];
-    unsigned const side = 1U - file_code::colour_at(code, place);
-    if (state.budget[side] <= 0) {
-      return outcome::failed;
-    }
-    search_state child = state;
-    child.files[static_cast<std::size_t>(file)] =
-        static_cast<std::uint8_t>(file_code::removed(code, place));
-    child.budget[side]--;
-    capture_step const step{
-        step_kind::piece_takes_pawn,    static_cast<colour>(side),
-        static_cast<std::int8_t>(file), static_cast<std::int8_t>(place),
-        static_cast<std::int8_t>(file), static_cast<std::int8_t>(place)};
-    return visit(step, child);
-  };
-  if (state.opening < 0) {
-    if (state.landed_file >= 0) {
-      if (outcome const result = take(state.landed_file, state.landed_place);
+  if (outcome const result = pieces_take_pawns(state, visit);
+      result != outcome::failed) {
+    return result;
+  }
+  for (int side = 0; side < 2; ++side) {
+    auto const colour_bit = static_cast<unsigned>(side);
+    bool const can_capture = state.budget[static_cast<std::size_t>(side)] > 0;
+    for (int file = 0; file < 8; ++file) {
+      if (outcome const result = promotions_from(state, side, file, visit);
           result != outcome::failed) {
         return result;
       }
-    }
-  } else {
-    for (int file = 0; file < 8; ++file) {
       unsigned const code = state.files[static_cast<std::size_t>(file)];
-      int const length = file_code::length(code);
+      int const length = can_capture ? file_code::length(code) : 0;
       for (int place = 0; place < length; ++place) {
-        int const order = file * 8 + place;
-        if (order < state.opening || !movable(file, place, length) ||
-            (place > 0 && order - 1 >= state.opening &&
-             file_code::colour_at(code, place - 1) ==
-                 file_code::colour_at(code, place) &&
-             movable(file, place - 1, length))) {
+        bool const same_as_below =
+            place > 0 && file_code::colour_at(code, place - 1) == colour_bit &&
+            movable(file, place - 1, length);
+        if (file_code::colour_at(code, place) != colour_bit ||
+            !movable(file, place, length) || same_as_below) {
           continue;
         }
-        if (outcome const result = take(file, place);
+        if (outcome const result =
+                pawn_captures_from(state, side, file, place, visit);
             result != outcome::failed) {
           return result;
         }
       }
     }
   }
-  for (int side = 0; side < 2; ++side) {
-    int const other = 1 - side;
-    auto const mover = static_cast<std::size_t>(side);
-    auto const victim = static_cast<std::size_t>(other);
-    auto const colour_bit = static_cast<unsigned>(side);
-    bool const can_capture = state.budget[mover] > 0;
-    for (int file = 0; file < 8; ++file) {
-      unsigned const code = state.files[static_cast<std::size_t>(file)];
-      int const length = file_code::length(code);
-      // The pawn that is last in its direction of travel may promote.
-      int const last = side == 0 ? length - 1 : 0;
-      if (length > 0 && file_code::colour_at(code, last) == colour_bit &&
-          movable(file, last, length)) {
-        search_state base = state;
-        base.files[static_cast<std::size_t>(file)] =
-            static_cast<std::uint8_t>(file_code::removed(code, last));
-        capture_step step{step_kind::promotion, static_cast<colour>(side),
-                          static_cast<std::int8_t>(file),
-                          static_cast<std::int8_t>(last),
-                          static_cast<std::int8_t>(file)};
-        outcome result = for_each_promotion(
-            base, side, last_rank_is_light(side, file),
-            [&](piece_class promoted) {
-              search_state child = base;
-              child.pieces[mover][static_cast<std::size_t>(promoted)]++;
-              step.promoted = promoted;
-              return visit(step, child);
-            });
-        if (result != outcome::failed) {
-          return result;
-        }
-        for (int to = file - 1; can_capture && to <= file + 1; to += 2) {
-          if (to < 0 || to > 7) {
-            continue;
-          }
-          step.kind = step_kind::promotion_capture;
-          step.to = static_cast<std::int8_t>(to);
-          result = for_each_victim(
-              base, other, last_rank_is_light(side, to) ? 1 : 0,
-              [&](piece_class taken) {
-                search_state taken_state = base;
-                taken_state.pieces[victim][static_cast<std::size_t>(taken)]--;
-                taken_state.budget[mover]--;
-                step.taken = taken;
-                return for_each_promotion(
-                    taken_state, side, last_rank_is_light(side, to),
-                    [&](piece_class promoted) {
-                      search_state child = taken_state;
-                      child.pieces[mover][static_cast<std::size_t>(promoted)]++;
-                      step.promoted = promoted;
-                      return visit(step, child);
-                    });
-              });
-          if (result != outcome::failed) {
-            return result;
-          }
-        }
-      }
-      if (!can_capture) {
-        continue;
-      }
-      for (int place = 0; place < length; ++place) {
-        if (file_code::colour_at(code, place) != colour_bit ||
-            !movable(file, place, length) ||
-            (place > 0 && file_code::colour_at(code, place - 1) == colour_bit &&
-             movable(file, place - 1, length))) {
-          continue;
-        }
-        search_state base = state;
-        base.files[static_cast<std::size_t>(file)] =
-            static_cast<std::uint8_t>(file_code::removed(code, place));
-        base.budget[mover]--;
-        for (int to = file - 1; to <= file + 1; to += 2) {
-          if (to < 0 || to > 7) {
-            continue;
-          }
-          auto const target = static_cast<std::size_t>(to);
-          unsigned const into = state.files[target];
-          int const into_length = file_code::length(into);
-          capture_step step{
-              step_kind::pawn_takes_pawn, static_cast<colour>(side),
-              static_cast<std::int8_t>(file), static_cast<std::int8_t>(place),
-              static_cast<std::int8_t>(to)};
-          for (int at = 0; at < into_length; ++at) {
-            if (file_code::colour_at(into, at) != colour_bit &&
-                movable(to, at, into_length)) {
-              search_state child = base;
-              child.files[target] =
-                  static_cast<std::uint8_t>(file_code::recoloured(into, at));
-              step.place = static_cast<std::int8_t>(at);
-              if (outcome const result = visit(step, child);
-                  result != outcome::failed) {
-                return result;
-              }
-            }
-          }
-          if (into_length == file_code::most_pawns) {
-            continue;
-          }
-          step.kind = step_kind::pawn_takes_piece;
-          outcome const result =
-              for_each_victim(base, other, -1, [&](piece_class taken) {
-                for (int at = 0; at <= into_length; ++at) {
-                  if (!insertable(to, at, into_length) ||
-                      (at > 0 &&
-                       file_code::colour_at(into, at - 1) == colour_bit &&
-                       insertable(to, at - 1, into_length))) {
-                    continue;
-                  }
-                  search_state child = base;
-                  child.pieces[victim][static_cast<std::size_t>(taken)]--;
-                  child.files[target] = static_cast<std::uint8_t>(
-                      file_code::inserted(into, at, colour_bit));
-                  step.taken = taken;
-                  step.place = static_cast<std::int8_t>(at);
-                  if (outcome const inner = visit(step, child);
-                      inner != outcome::failed) {
-                    return inner;
-                  }
-                }
-                return outcome::failed;
-              });
-          if (result != outcome::failed) {
-            return result;
-          }
-        }
-      }
-    }
-    if (!can_capture) {
-      continue;
+  return outcome::failed;
+}
+
+// The state a step leads to, with what it allows next: where a piece may
+// take a pawn.
+search_state follow_up(search_state const& state, capture_step const& step,
+                       search_state child) {
+  child.landed_file = -1;
+  if (step.kind == step_kind::piece_takes_pawn) {
+    child.opening = state.opening < 0
+                        ? std::int8_t{-1}
+                        : static_cast<std::int8_t>(step.to * 8 + step.place);
+    return child;
+  }
+  child.opening = -1;
+  if (step.kind == step_kind::pawn_takes_pawn ||
+      step.kind == step_kind::pawn_takes_piece) {
+    child.landed_file = static_cast<std::int8_t>(step.to);
+    child.landed_place = static_cast<std::int8_t>(step.place);
+  }
+  return child;
+}
+
+// The key holds what decides which steps follow: files, pieces, and where
+// a piece may take a pawn next.
+memo_entry key_of(search_state const& state) {
+  std::uint64_t const landed =
+      state.landed_file < 0
+          ? 0U
+          : static_cast<std::uint64_t>(64 + state.landed_file * 8 +
+                                       state.landed_place);
+  return {pack_files(state.files),
+          (pack_pieces(state.pieces) << 14U) |
+              (static_cast<std::uint64_t>(state.opening + 1) << 7U) | landed};
+}
+
+void searcher::record_goal(search_state const& state, int depth) {
+  if (found_ == nullptr) {
+    return;
+  }
+  found_->count = depth;
+  for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      found_->by_pieces[side][kind] = static_cast<std::uint8_t>(
+          state.pieces[1 - side][kind] - goal_.pieces[1 - side][kind]);
     }
   }
-  return outcome::failed;
+}
+
+bool searcher::remembered(memo_entry const& key) {
+  if (!memo_ready_ && nodes_ > memo_from) {
+    std::memset(memo_.data(), 0, sizeof memo_);
+    memo_ready_ = true;
+  }
+  if (!memo_ready_) {
+    return false;
+  }
+  memo_entry const& seen = slot(key);
+  return seen.files == key.files && seen.pieces == key.pieces;
 }
 
 outcome searcher::search(search_state const& state, int depth) {
@@ -611,39 +728,15 @@ outcome searcher::search(search_state const& state, int depth) {
     return outcome::stopped;
   }
   if (at_goal(state)) {
-    if (found_ != nullptr) {
-      found_->count = depth;
-      for (std::size_t side = 0; side < 2; ++side) {
-        for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
-          found_->by_pieces[side][kind] = static_cast<std::int8_t>(
-              state.pieces[1 - side][kind] - goal_.pieces[1 - side][kind]);
-        }
-      }
-    }
+    record_goal(state, depth);
     return outcome::found;
   }
   if (hopeless(state)) {
     return outcome::failed;
   }
-  // The key holds what decides which steps follow: files, pieces, and where
-  // a piece may take a pawn next.
-  memo_entry const key{
-      pack_files(state.files),
-      (pack_pieces(state.pieces) << 14U) |
-          (static_cast<std::uint64_t>(state.opening + 1) << 7U) |
-          static_cast<std::uint64_t>(state.landed_file < 0
-                                         ? 0
-                                         : 64 + state.landed_file * 8 +
-                                               state.landed_place)};
-  if (!memo_ready_ && nodes_ > memo_from) {
-    std::memset(memo_.data(), 0, sizeof memo_);
-    memo_ready_ = true;
-  }
-  if (memo_ready_) {
-    memo_entry const& seen = slot(key);
-    if (seen.files == key.files && seen.pieces == key.pieces) {
-      return outcome::failed;
-    }
+  memo_entry const key = key_of(state);
+  if (remembered(key)) {
+    return outcome::failed;
   }
   // Steps that bring the files nearer the goal's first, then those that
   // keep them as near, then the rest.
@@ -652,24 +745,10 @@ outcome searcher::search(search_state const& state, int depth) {
   for (int pass = 0; pass < passes; ++pass) {
     outcome const result = for_each_step(
         state, [&](capture_step const& step, search_state const& made) {
-          search_state child = made;
-          child.landed_file = -1;
-          if (step.kind == step_kind::piece_takes_pawn) {
-            child.opening =
-                state.opening < 0
-                    ? std::int8_t{-1}
-                    : static_cast<std::int8_t>(step.to * 8 + step.place);
-          } else {
-            child.opening = -1;
-            if (step.kind == step_kind::pawn_takes_pawn ||
-                step.kind == step_kind::pawn_takes_piece) {
-              child.landed_file = step.to;
-              child.landed_place = step.place;
-            }
-          }
+          search_state const child = follow_up(state, step, made);
           int const next = distance(child);
-          int const kind = next < now ? 0 : next == now ? 1 : 2;
-          if (kind != pass) {
+          int const order = next < now ? 0 : next == now ? 1 : 2;
+          if (order != pass) {
             return outcome::failed;
           }
           outcome const inner = search(child, depth + 1);
@@ -718,18 +797,14 @@ std::array<std::uint8_t, 8> file_codes_of(board_position const& board) {
   return files;
 }
 
-capture_search search_capture_sequence(board_position const& board,
-                                       capture_search_request request) {
-  goal_facts goal;
-  goal.files = file_codes_of(board);
+namespace {
+
+// The files whose lowest (highest) pawn has never moved.
+void find_fixed_files(board_position const& board, board_square just_stepped,
+                      goal_facts& goal) {
   square_set const white_pawns = board.of(colour::white, man_kind::pawn);
   square_set const black_pawns = board.of(colour::black, man_kind::pawn);
   for (int file = 0; file < 8; ++file) {
-    auto const index = static_cast<std::size_t>(file);
-    file_code::pawn_count const count =
-        file_code::pawn_counts[goal.files[index]];
-    goal.whites[index] = count.whites;
-    goal.blacks[index] = count.blacks;
     auto const bit =
         static_cast<std::uint8_t>(1U << static_cast<unsigned>(file));
     if ((white_pawns & square_bit(board_square_at(file, 2))) != 0) {
@@ -739,19 +814,23 @@ capture_search search_capture_sequence(board_position const& board,
       goal.fixed_top |= bit;
     }
   }
-  if (request.just_stepped != no_square) {
+  if (just_stepped != no_square) {
     auto const bit = static_cast<std::uint8_t>(
-        1U << static_cast<unsigned>(board_file(request.just_stepped)));
-    if ((white_pawns & square_bit(request.just_stepped)) != 0) {
+        1U << static_cast<unsigned>(board_file(just_stepped)));
+    if ((white_pawns & square_bit(just_stepped)) != 0) {
       goal.fixed_bottom |= bit;
     } else {
       goal.fixed_top |= bit;
     }
   }
+}
+
+// The goal's pawns that move, and how far each file is from one a pawn can
+// promote from: a white pawn from no file whose top pawn stays for good, a
+// black one from no file whose bottom pawn does.
+void find_pawn_needs(goal_facts& goal) {
   for (std::size_t side = 0; side < 2; ++side) {
     std::uint8_t const fixed = side == 0 ? goal.fixed_bottom : goal.fixed_top;
-    // A white pawn promotes from no file whose top pawn stays for good; a
-    // black one from no file whose bottom pawn does.
     std::uint8_t const blocked = side == 0 ? goal.fixed_top : goal.fixed_bottom;
     goal.moving_pawns[side] = pawn_files_of(goal.files, side);
     drop_files(goal.moving_pawns[side], fixed);
@@ -766,17 +845,37 @@ capture_search search_capture_sequence(board_position const& board,
           static_cast<std::uint8_t>(steps);
     }
   }
-  std::array<int, 2> men{};
+}
+
+goal_facts goal_of(board_position const& board, board_square just_stepped) {
+  goal_facts goal;
+  goal.files = file_codes_of(board);
+  for (std::size_t file = 0; file < 8; ++file) {
+    file_code::pawn_count const count =
+        file_code::pawn_counts[goal.files[file]];
+    goal.whites[file] = count.whites;
+    goal.blacks[file] = count.blacks;
+  }
+  find_fixed_files(board, just_stepped, goal);
+  find_pawn_needs(goal);
   for (colour const side : both_colours) {
     auto const index = static_cast<std::size_t>(side_index(side));
     goal.pieces[index] = pieces_of(board, side);
     goal.pawns[index] = count_of(board.of(side, man_kind::pawn));
-    men[index] = count_of(board.all_of(side));
   }
+  return goal;
+}
+
+} // namespace
+
+capture_search search_capture_sequence(board_position const& board,
+                                       capture_search_request request) {
+  goal_facts const goal = goal_of(board, request.just_stepped);
   search_state start;
   start.files.fill(start_file_code);
   start.pieces = {start_pieces, start_pieces};
-  start.budget = {16 - men[1], 16 - men[0]};
+  start.budget = {16 - count_of(board.all_of(colour::black)),
+                  16 - count_of(board.all_of(colour::white))};
   searcher search(goal, request);
   if (request.found != nullptr) {
     *request.found = capture_sequence{};

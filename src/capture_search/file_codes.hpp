@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace file_code {
 
@@ -55,25 +56,27 @@ inline constexpr std::array<pawn_count, code_count> pawn_counts =
     make_pawn_counts();
 
 static_assert(pawn_counts[0b110].whites == 1 && pawn_counts[0b110].blacks == 1);
-constexpr unsigned removed(unsigned code, int place) {
-  auto const at = static_cast<unsigned>(place);
-  unsigned const low = code & ((1U << at) - 1U);
-  return low | ((code >> (at + 1U)) << at);
+// A file with the pawn at place taken out, with a pawn of the colour (1 for
+// black) put in at place, and with the pawn at place of the other colour.
+constexpr unsigned removed(int place, unsigned code) {
+  auto const index = static_cast<unsigned>(place);
+  unsigned const low = code & ((1U << index) - 1U);
+  return low | ((code >> (index + 1U)) << index);
 }
-constexpr unsigned inserted(unsigned code, int place, unsigned black) {
-  auto const at = static_cast<unsigned>(place);
-  unsigned const low = code & ((1U << at) - 1U);
-  return low | (black << at) | ((code >> at) << (at + 1U));
+constexpr unsigned inserted(int place, unsigned code, unsigned black) {
+  auto const index = static_cast<unsigned>(place);
+  unsigned const low = code & ((1U << index) - 1U);
+  return low | (black << index) | ((code >> index) << (index + 1U));
 }
-constexpr unsigned recoloured(unsigned code, int place) {
+constexpr unsigned recoloured(int place, unsigned code) {
   return code ^ (1U << static_cast<unsigned>(place));
 }
 
 static_assert(length(1) == 0 && length(0b110) == 2);
-static_assert(removed(0b110, 0) == 0b11 && removed(0b110, 1) == 0b10);
-static_assert(inserted(0b110, 0, 1) == 0b1101 &&
-              inserted(0b110, 2, 0) == 0b1010);
-static_assert(recoloured(0b110, 0) == 0b111);
+static_assert(removed(0, 0b110) == 0b11 && removed(1, 0b110) == 0b10);
+static_assert(inserted(0, 0b110, 1) == 0b1101 &&
+              inserted(2, 0b110, 0) == 0b1010);
+static_assert(recoloured(0, 0b110) == 0b111);
 
 // How many pawns of two files can be matched in order and colour: the
 // longest common subsequence counting whites only, blacks only, and all.
@@ -86,13 +89,15 @@ struct file_match {
 // The longest common subsequences of one file with every other, by the
 // usual table, one column for each pawn of the other file: a file's column
 // extends that of the file without its last pawn, which has a smaller code.
-// Rows of the table in blocks of 16 files, each worked out by a constant
-// expression of its own, to stay within the compiler's work limit for one.
-inline constexpr unsigned block_rows = 16;
-using match_block =
-    std::array<file_match, std::size_t{block_rows} * code_count>;
+// A row of the table a constant expression, to stay within every
+// compiler's limit on the work of one.
+using match_row = std::array<file_match, code_count>;
 
-constexpr void match_one_file(unsigned from, match_block& table) {
+constexpr match_row make_match_row(unsigned from) {
+  match_row table{};
+  if (from == 0) {
+    return table; // no file has code 0
+  }
   int const from_length = length(from);
   using cell = std::array<int, 3>; // whites, blacks, both
   std::array<std::array<cell, most_pawns + 1>, code_count> columns{};
@@ -103,11 +108,11 @@ constexpr void match_one_file(unsigned from, match_block& table) {
     unsigned const colour = colour_at(to, to_length - 1);
     auto const& before = columns[shorter];
     auto& column = columns[to];
+    std::array<int, 3> const weight{colour == 0 ? 1 : 0, colour != 0 ? 1 : 0,
+                                    1};
     for (int i = 1; i <= from_length; ++i) {
       auto const row = static_cast<std::size_t>(i);
       bool const same = colour_at(from, i - 1) == colour;
-      std::array<int, 3> const weight{colour == 0 ? 1 : 0, colour != 0 ? 1 : 0,
-                                      1};
       for (std::size_t kind = 0; kind < 3; ++kind) {
         int value = std::max(column[row - 1][kind], before[row][kind]);
         if (same) {
@@ -117,35 +122,27 @@ constexpr void match_one_file(unsigned from, match_block& table) {
       }
     }
     cell const& last = column[static_cast<std::size_t>(from_length)];
-    table[(from % block_rows) * code_count + to] = {
-        static_cast<std::uint8_t>(last[0]), static_cast<std::uint8_t>(last[1]),
-        static_cast<std::uint8_t>(last[2])};
-  }
-}
-
-constexpr match_block make_match_block(unsigned first) {
-  match_block table{};
-  for (unsigned from = std::max(first, 1U); from < first + block_rows; ++from) {
-    match_one_file(from, table);
+    table[to] = {static_cast<std::uint8_t>(last[0]),
+                 static_cast<std::uint8_t>(last[1]),
+                 static_cast<std::uint8_t>(last[2])};
   }
   return table;
 }
 
-inline constexpr match_block matches_0 = make_match_block(0);
-inline constexpr match_block matches_1 = make_match_block(16);
-inline constexpr match_block matches_2 = make_match_block(32);
-inline constexpr match_block matches_3 = make_match_block(48);
-inline constexpr match_block matches_4 = make_match_block(64);
-inline constexpr match_block matches_5 = make_match_block(80);
-inline constexpr match_block matches_6 = make_match_block(96);
-inline constexpr match_block matches_7 = make_match_block(112);
-inline constexpr std::array<match_block const*, code_count / block_rows>
-    match_blocks{&matches_0, &matches_1, &matches_2, &matches_3,
-                 &matches_4, &matches_5, &matches_6, &matches_7};
+template <unsigned From>
+inline constexpr match_row match_row_of = make_match_row(From);
 
-constexpr file_match const& match(unsigned from, unsigned to) {
-  return (
-      *match_blocks[from / block_rows])[(from % block_rows) * code_count + to];
+template <std::size_t... From>
+constexpr std::array<match_row const*, code_count>
+rows_of(std::index_sequence<From...> /*files*/) {
+  return {&match_row_of<From>...};
+}
+
+inline constexpr std::array<match_row const*, code_count> match_rows =
+    rows_of(std::make_index_sequence<code_count>());
+
+constexpr file_match const& match(unsigned from, unsigned onto) {
+  return (*match_rows[from])[onto];
 }
 
 // P p against p P: one pawn of each colour can stay, not both.

@@ -3,6 +3,7 @@
 #include "capture_search/file_codes.hpp"
 #include "position_reports/square_names.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -48,7 +49,9 @@ constexpr char file_letter(int file) {
 }
 
 // "e: PpP": a file's pawns from rank 1 upward, "-" for none.
-void put_file(int file, unsigned code, text_buffer& out) {
+void put_file(std::array<unsigned, 8> const& files, int file,
+              text_buffer& out) {
+  unsigned const code = files[static_cast<std::size_t>(file)];
   out.put("  ");
   out.put(file_letter(file));
   out.put(": ");
@@ -76,7 +79,7 @@ void put_last_rank(colour side, int file, text_buffer& out) {
 void put_step(capture_step const& step, std::array<unsigned, 8>& files,
               text_buffer& out) {
   auto const from = static_cast<std::size_t>(step.from);
-  auto const to = static_cast<std::size_t>(step.to);
+  auto const into = static_cast<std::size_t>(step.to);
   unsigned const mover = step.side == colour::white ? 0U : 1U;
   out.put(side_name(step.side));
   switch (step.kind) {
@@ -85,8 +88,8 @@ void put_step(capture_step const& step, std::array<unsigned, 8>& files,
     out.put(file_letter(step.from));
     out.put(" takes a pawn on ");
     out.put(file_letter(step.to));
-    files[from] = file_code::removed(files[from], step.from_place);
-    files[to] = file_code::recoloured(files[to], step.place);
+    files[from] = file_code::removed(step.from_place, files[from]);
+    files[into] = file_code::recoloured(step.place, files[into]);
     break;
   case step_kind::pawn_takes_piece:
     out.put(" pawn ");
@@ -95,14 +98,14 @@ void put_step(capture_step const& step, std::array<unsigned, 8>& files,
     put_a(step.taken, out);
     out.put(" on ");
     out.put(file_letter(step.to));
-    files[from] = file_code::removed(files[from], step.from_place);
-    files[to] = file_code::inserted(files[to], step.place, mover);
+    files[from] = file_code::removed(step.from_place, files[from]);
+    files[into] = file_code::inserted(step.place, files[into], mover);
     break;
   case step_kind::piece_takes_pawn:
     out.put(" takes a pawn on ");
     out.put(file_letter(step.to));
     out.put(" with a piece");
-    files[to] = file_code::removed(files[to], step.place);
+    files[into] = file_code::removed(step.place, files[into]);
     break;
   case step_kind::promotion_capture:
     out.put(" pawn ");
@@ -113,7 +116,7 @@ void put_step(capture_step const& step, std::array<unsigned, 8>& files,
     put_last_rank(step.side, step.to, out);
     out.put(" and promotes to ");
     put_a(step.promoted, out);
-    files[from] = file_code::removed(files[from], step.from_place);
+    files[from] = file_code::removed(step.from_place, files[from]);
     break;
   case step_kind::promotion:
     out.put(" pawn ");
@@ -122,29 +125,28 @@ void put_step(capture_step const& step, std::array<unsigned, 8>& files,
     put_last_rank(step.side, step.from, out);
     out.put(" to ");
     put_a(step.promoted, out);
-    files[from] = file_code::removed(files[from], step.from_place);
+    files[from] = file_code::removed(step.from_place, files[from]);
     break;
   }
   out.put(';');
   bool const two_files = step.kind == step_kind::pawn_takes_pawn ||
                          step.kind == step_kind::pawn_takes_piece;
   int const first = two_files && step.to < step.from ? step.to : step.from;
-  put_file(first, files[static_cast<std::size_t>(first)], out);
+  put_file(files, first, out);
   if (two_files) {
     int const second = first == step.to ? step.from : step.to;
-    put_file(second, files[static_cast<std::size_t>(second)], out);
+    put_file(files, second, out);
   }
   out.put('\n');
 }
 
 // "white takes a queen and 2 rooks with pieces".
-void put_piece_captures(colour side,
-                        std::array<std::int8_t, piece_class_count> const& taken,
-                        text_buffer& out) {
-  int kinds = 0;
-  for (std::int8_t const count : taken) {
-    kinds += count > 0 ? 1 : 0;
-  }
+void put_piece_captures(
+    colour side, std::array<std::uint8_t, piece_class_count> const& taken,
+    text_buffer& out) {
+  auto const kinds = static_cast<int>(
+      std::count_if(taken.begin(), taken.end(),
+                    [](std::uint8_t count) { return count > 0; }));
   if (kinds == 0) {
     return;
   }

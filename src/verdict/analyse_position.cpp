@@ -102,6 +102,28 @@ void judge_checks(board_position const& board, position_analysis& analysis) {
   }
 }
 
+// The search models one king a side and pawns on ranks 2 to 7, and finds
+// nothing new where the pawn counts already fail.
+void judge_capture_sequence(board_position const& board, board_square pinned,
+                            analysis_settings const& settings,
+                            position_analysis& analysis) {
+  constexpr reason_set outside_model =
+      reason_bit(reason::kings) | reason_bit(reason::back_rank_pawn) |
+      reason_bit(reason::promotions) | reason_bit(reason::pawn_structure) |
+      reason_bit(reason::pawn_captures);
+  if (!settings.capture_search || (analysis.reasons & outside_model) != 0) {
+    return;
+  }
+  capture_search const search = search_capture_sequence(
+      board, {.just_stepped = pinned, .limit = settings.search_limit});
+  analysis.search_nodes = search.nodes;
+  if (search.verdict == search_verdict::none) {
+    analysis.reasons |= reason_bit(reason::capture_sequence);
+  } else if (search.verdict == search_verdict::undecided) {
+    analysis.undecided |= reason_bit(reason::capture_sequence);
+  }
+}
+
 } // namespace
 
 position_analysis analyse_position(board_position const& board,
@@ -166,21 +188,6 @@ position_analysis analyse_position(board_position const& board,
       analysis.reasons |= reason_bit(reason::pawn_captures);
     }
   }
-  // The search models one king a side and pawns on ranks 2 to 7, and finds
-  // nothing new where the pawn counts already fail.
-  constexpr reason_set outside_model =
-      reason_bit(reason::kings) | reason_bit(reason::back_rank_pawn) |
-      reason_bit(reason::promotions) | reason_bit(reason::pawn_structure) |
-      reason_bit(reason::pawn_captures);
-  if (settings.capture_search && (analysis.reasons & outside_model) == 0) {
-    capture_search const search = search_capture_sequence(
-        board, {.just_stepped = pinned, .limit = settings.search_limit});
-    analysis.search_nodes = search.nodes;
-    if (search.verdict == search_verdict::none) {
-      analysis.reasons |= reason_bit(reason::capture_sequence);
-    } else if (search.verdict == search_verdict::undecided) {
-      analysis.undecided |= reason_bit(reason::capture_sequence);
-    }
-  }
+  judge_capture_sequence(board, pinned, settings, analysis);
   return analysis;
 }
