@@ -3,7 +3,8 @@
 #include "batch/batch_line.hpp"
 #include "batch/byte_store.hpp"
 #include "batch/line_reader.hpp"
-#include "batch/whole_number.hpp"
+#include "command_line/search_options.hpp"
+#include "command_line/whole_number.hpp"
 #include "output/failure_exit.hpp"
 #include "output/output_buffer.hpp"
 #include "wendle/text_buffer.hpp"
@@ -90,16 +91,7 @@ void read_settings(int argc, char const* const* argv,
         refuse({"--jobs needs a whole number from 1 to 512, not ", value});
       }
       settings.jobs = static_cast<int>(jobs);
-    } else if (argument == "--no-capture-search") {
-      settings.analysis.capture_search = false;
-    } else if (argument.starts_with("--search-limit")) {
-      std::string_view const value = option_value(
-          argc, argv, index, std::string_view("--search-limit").size());
-      if (!read_whole_number(value, 1, most_search_limit,
-                             settings.analysis.search_limit)) {
-        refuse({"--search-limit needs a whole number of states, not ", value});
-      }
-    } else {
+    } else if (!read_search_option(argc, argv, index, settings.analysis)) {
       refuse({"unknown option ", argument, " (with --batch)"});
     }
   }
@@ -365,9 +357,9 @@ private:
   std::size_t current_ = none;
   std::size_t worker_count_ = 0;
   long long positions_ = 0;
-  std::array<bool, most_jobs + 2> done_{}; // under mutex_ while workers run
   batch_request request_;
-  bool closing_ = false; // under mutex_
+  std::array<bool, most_jobs + 2> done_{}; // under mutex_ while workers run
+  bool closing_ = false;                   // under mutex_
   bool failed_ = false;
   bool had_errors_ = false;
 };

@@ -1,7 +1,7 @@
 #include "options/run_options.hpp"
 
 #include "batch/run_batch.hpp"
-#include "batch/whole_number.hpp"
+#include "command_line/search_options.hpp"
 #include "output/failure_exit.hpp"
 #include "output/output_buffer.hpp"
 #include "position_reports/sequence_report.hpp"
@@ -135,15 +135,8 @@ void run_options(int argc, char const* const* argv) {
       request.json = true;
     } else if (argument == "--explain") {
       request.explain = true;
-    } else if (argument == "--no-capture-search") {
-      request.settings.capture_search = false;
-    } else if (argument == "--search-limit") {
-      std::string_view const value =
-          index + 1 < argc ? std::string_view(argv[++index]) : "";
-      if (!read_whole_number(value, 1, most_search_limit,
-                             request.settings.search_limit)) {
-        refuse({"--search-limit needs a whole number of states, not ", value});
-      }
+    } else if (read_search_option(argc, argv, index, request.settings)) {
+      continue;
     } else if (argument == "--fen") {
       if (fen_given) {
         refuse({"--fen is given twice"});

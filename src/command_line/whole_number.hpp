@@ -29,6 +29,3 @@ static_assert([] {
          !read_whole_number("+1", 1, 512, value) &&
          !read_whole_number("", 1, 512, value);
 }());
-
-// The capture search's work limit, as --search-limit takes it.
-inline constexpr long most_search_limit = 1000000000000;

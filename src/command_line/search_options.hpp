@@ -1,0 +1,11 @@
+// The capture search's options, which --fen and --batch both take:
+// --no-capture-search and --search-limit N (or --search-limit=N).
+#pragma once
+
+#include "wendle/analyse_position.hpp"
+
+// Reads the option at argv[index], and its value after it if it takes one
+// (index is then left on the value); false when it is neither option. An
+// unreadable limit ends the program with a message.
+bool read_search_option(int argc, char const* const* argv, int& index,
+                        analysis_settings& settings);
