@@ -28,9 +28,12 @@ void try_line(batch_input const& input) {
   std::size_t const room =
       input.text.size() + file.size() * 6 + batch_line_room;
   std::vector<char> storage(room);
+  // A small work limit keeps inputs fast; the limit's text is still made.
+  analysis_settings const settings{.capture_search = true,
+                                   .search_limit = 20000};
   for (batch_format const format : {batch_format::tsv, batch_format::json}) {
     text_buffer out(storage.data(), storage.size());
-    write_batch_line(input, file, {format, {}}, out);
+    write_batch_line(input, file, {format, settings}, out);
     check(!out.overflowed());
     check(out.size() > 0 && out.text().back() == '\n');
   }
