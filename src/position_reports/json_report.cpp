@@ -35,6 +35,21 @@ void write_colour(colour_figures const& figures, text_buffer& out) {
   out.put("}}");
 }
 
+// ["code",...] of the reasons in the set, in the table's order.
+void write_codes(reason_set reasons, text_buffer& out) {
+  out.put('[');
+  bool first = true;
+  for (reason_entry const& entry : reason_table) {
+    if ((reasons & reason_bit(entry.which)) != 0) {
+      out.put(first ? "\"" : ",\"");
+      out.put(entry.code);
+      out.put('"');
+      first = false;
+    }
+  }
+  out.put(']');
+}
+
 } // namespace
 
 void write_fen_fields(fen_fields const& fields, text_buffer& out) {
@@ -73,30 +88,12 @@ void write_position_members(fen_fields const& fields,
   write_fen_fields(fields, out);
   out.put("\",\"impossible\":");
   out.put(analysis.impossible() ? "true" : "false");
-  out.put(",\"reasons\":[");
-  bool first = true;
-  for (reason_entry const& entry : reason_table) {
-    if (analysis.has(entry.which)) {
-      out.put(first ? "\"" : ",\"");
-      out.put(entry.code);
-      out.put('"');
-      first = false;
-    }
-  }
-  out.put(']');
+  out.put(",\"reasons\":");
+  write_codes(analysis.reasons, out);
   // Present only when a check ran out of work.
   if (analysis.undecided != 0) {
-    out.put(",\"undecided\":[");
-    first = true;
-    for (reason_entry const& entry : reason_table) {
-      if (analysis.left_open(entry.which)) {
-        out.put(first ? "\"" : ",\"");
-        out.put(entry.code);
-        out.put('"');
-        first = false;
-      }
-    }
-    out.put(']');
+    out.put(",\"undecided\":");
+    write_codes(analysis.undecided, out);
   }
   out.put(",\"white\":");
   write_colour(analysis.of(colour::white), out);

@@ -4,6 +4,7 @@
 #include "position_reports/square_names.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace {
@@ -12,36 +13,30 @@ constexpr std::string_view side_name(colour side) {
   return side == colour::white ? "white" : "black";
 }
 
+struct class_names {
+  std::string_view one;
+  std::string_view many;
+};
+
+// By piece_class.
+constexpr std::array<class_names, piece_class_count> names_of_classes{{
+    {"queen", "queens"},
+    {"rook", "rooks"},
+    {"knight", "knights"},
+    {"light-squared bishop", "light-squared bishops"},
+    {"dark-squared bishop", "dark-squared bishops"},
+}};
+
+static_assert(
+    names_of_classes[static_cast<std::size_t>(piece_class::dark_bishop)].one ==
+    "dark-squared bishop");
+
 constexpr std::string_view class_name(piece_class kind) {
-  switch (kind) {
-  case piece_class::queen:
-    return "queen";
-  case piece_class::rook:
-    return "rook";
-  case piece_class::knight:
-    return "knight";
-  case piece_class::light_bishop:
-    return "light-squared bishop";
-  case piece_class::dark_bishop:
-    return "dark-squared bishop";
-  }
-  return "piece";
+  return names_of_classes[static_cast<std::size_t>(kind)].one;
 }
 
 constexpr std::string_view plural_name(piece_class kind) {
-  switch (kind) {
-  case piece_class::queen:
-    return "queens";
-  case piece_class::rook:
-    return "rooks";
-  case piece_class::knight:
-    return "knights";
-  case piece_class::light_bishop:
-    return "light-squared bishops";
-  case piece_class::dark_bishop:
-    return "dark-squared bishops";
-  }
-  return "pieces";
+  return names_of_classes[static_cast<std::size_t>(kind)].many;
 }
 
 constexpr char file_letter(int file) {
