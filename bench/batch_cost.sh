@@ -7,10 +7,12 @@
 #
 #   bench/batch_cost.sh [PROGRAM]      (default: build/wendle)
 #
-# Prints the figure for TSV (the default format), for TSV without the
-# capture search (--no-capture-search) and for JSON; exits 1 if TSV without
-# the search is above 3,000 instructions a position, or if the search makes
-# TSV more than 4 times as costly.
+# Prints the figure for TSV (the default format), for TSV with neither the
+# capture search nor taking the last move back (--no-capture-search
+# --no-retractions), for TSV without taking the last move back alone, and
+# for JSON; exits 1 if TSV without both is above 3,000 instructions a
+# position, if the whole analysis makes TSV more than 4 times as costly, or
+# if taking the last move back makes it more than 1.5 times as costly.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build/wendle}")
@@ -28,15 +30,20 @@ count() {
 
 empty=$(count /dev/null)
 tsv=$(count "$work/corpus")
-plain=$(count --no-capture-search "$work/corpus")
+plain=$(count --no-capture-search --no-retractions "$work/corpus")
+unretracted=$(count --no-retractions "$work/corpus")
 json=$(count --format=json "$work/corpus")
 per_tsv=$(((tsv - empty) / lines))
 per_json=$(((json - empty) / lines))
 per_plain=$(((plain - empty) / lines))
 ratio=$(echo "scale=2; $per_tsv / $per_plain" | bc)
+per_unretracted=$(((unretracted - empty) / lines))
+retraction_ratio=$(echo "scale=3; $per_tsv / $per_unretracted" | bc)
 echo "corpus: $lines positions from pgn-extract's opening lines"
 echo "empty run: $empty instructions"
-echo "tsv without the capture search: $per_plain instructions a position (bound $bound)"
+echo "tsv without the capture search and the last move: $per_plain instructions a position (bound $bound)"
 echo "tsv:  $per_tsv instructions a position, $ratio times as many (bound 4)"
+echo "tsv without taking the last move back: $per_unretracted instructions a position, so $retraction_ratio times as many with it (bound 1.5)"
 echo "json: $per_json instructions a position"
-((per_plain <= bound)) && ((per_tsv <= 4 * per_plain))
+((per_plain <= bound)) && ((per_tsv <= 4 * per_plain)) &&
+  ((2 * per_tsv <= 3 * per_unretracted))

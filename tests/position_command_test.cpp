@@ -41,6 +41,9 @@ std::vector<golden_case> const golden_cases{
   {"fen_undecided.json", {"--search-limit", "1000", "--json", "--fen", "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1"}},
   {"fen_explain.out", {"--fen", "rnbqk1n1/p1p3p1/3p1p2/6N1/pP2pP2/N1PP4/R3P3/2BK1B2 w q -", "--explain"}},
   {"fen_explain_none.out", {"--explain", "--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq - 0 1"}},
+  {"fen_no_last_move.out", {"--fen", "4k3/8/8/7B/8/4R3/8/6K1 b - - 0 1"}},
+  {"fen_no_last_move.json", {"--fen", "4k3/8/8/7B/8/4R3/8/6K1 b - - 0 1", "--json"}},
+  {"fen_explain_last_moves.out", {"--fen", "8/8/8/7k/4P3/8/8/3BK3 b - e3 0 1", "--explain"}},
 };
 // clang-format on
 

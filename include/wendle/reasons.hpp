@@ -19,9 +19,10 @@ enum class reason : std::uint8_t {
   pawn_structure,
   pawn_captures,
   capture_sequence,
+  no_last_move,
 };
 
-inline constexpr int reason_count = 10;
+inline constexpr int reason_count = 11;
 
 using reason_set = std::uint16_t;
 
@@ -56,6 +57,8 @@ inline constexpr std::array<reason_entry, reason_count> reason_table{{
     {reason::capture_sequence, "capture-sequence",
      "no sequence of captures and promotions turns the starting pawns and "
      "pieces into these"},
+    {reason::no_last_move, "no-last-move",
+     "no move of the side not to move can have led to the position"},
 }};
 
 constexpr bool table_in_order() {

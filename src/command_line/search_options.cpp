@@ -19,6 +19,10 @@ bool read_search_option(int argc, char const* const* argv, int& index,
     settings.capture_search = false;
     return true;
   }
+  if (argument == "--no-retractions") {
+    settings.last_move = false;
+    return true;
+  }
   if (!argument.starts_with(limit_option)) {
     return false;
   }

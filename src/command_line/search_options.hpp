@@ -1,5 +1,6 @@
-// The capture search's options, which --fen and --batch both take:
-// --no-capture-search and --search-limit N (or --search-limit=N).
+// The analysis options that --fen and --batch both take:
+// --no-capture-search, --search-limit N (or --search-limit=N) and
+// --no-retractions.
 #pragma once
 
 #include "wendle/analyse_position.hpp"

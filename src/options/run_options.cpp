@@ -4,6 +4,7 @@
 #include "command_line/search_options.hpp"
 #include "output/failure_exit.hpp"
 #include "output/output_buffer.hpp"
+#include "position_reports/last_move_report.hpp"
 #include "position_reports/sequence_report.hpp"
 #include "position_reports/text_report.hpp"
 #include "wendle/analyse_position.hpp"
@@ -24,9 +25,10 @@ namespace {
 constexpr std::string_view help_text =
     "usage: wendle SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE\n"
     "       wendle --fen FEN [--json | --explain] [--search-limit N]\n"
-    "                  [--no-capture-search]\n"
+    "                  [--no-capture-search] [--no-retractions]\n"
     "       wendle --batch [--format=tsv|json] [--jobs N] [--progress]\n"
-    "                  [--search-limit N] [--no-capture-search] [FILE...]\n"
+    "                  [--search-limit N] [--no-capture-search]\n"
+    "                  [--no-retractions] [FILE...]\n"
     "       wendle --help | --version\n"
     "\n"
     "  SQUARE x 8     eight white pawns (a2 ... h7): the least number of\n"
@@ -35,12 +37,15 @@ constexpr std::string_view help_text =
     "                 may be one argument or several\n"
     "  --json         the analysis as one JSON object on one line\n"
     "  --explain      also show one capture sequence that reaches the\n"
-    "                 position, or why none does\n"
+    "                 position, or why none does, and the moves that can\n"
+    "                 have been made last\n"
     "  --search-limit N\n"
     "                 states the capture search may expand for one position\n"
     "                 before it gives up undecided (default 1000000)\n"
     "  --no-capture-search\n"
     "                 leave out the search over capture sequences\n"
+    "  --no-retractions\n"
+    "                 leave out taking the last move back\n"
     "  --batch        analyse every line of each FILE (standard input when\n"
     "                 none is given, or for -): one output line per line\n"
     "  --format=F     batch output: tsv (the default) or json\n"
@@ -60,8 +65,9 @@ constexpr std::string_view help_text =
   std::exit(0);
 }
 
-// Room for the text report of any position: 96 origin lines at most.
-constexpr std::size_t report_room = 16384;
+// Room for the text report of any position (96 origin lines at most),
+// with the explanation's 46 steps and 40 last moves at most.
+constexpr std::size_t report_room = 32768;
 // Room for the FEN given as several arguments, joined by blanks.
 constexpr std::size_t fen_room = 4096;
 
@@ -88,6 +94,7 @@ struct fen_request {
     write_text_report(reading.fields, reading.position, analysis, out);
     if (request.explain) {
       write_capture_explanation(reading.position, analysis, out);
+      write_last_move_explanation(reading.position, analysis, out);
     }
   }
   finish(out.text());

@@ -182,10 +182,20 @@ struct reason_lines {
     out.put(" searched)\n");
   }
 
+  void no_last_move() const {
+    start(reason::no_last_move);
+    out.put(name_of(opponent_of(board.side_to_move)));
+    out.put(" has no move that can have led here: each one taken back leaves ");
+    out.put(name_of(board.side_to_move));
+    out.put(" in check, or an impossible position\n");
+  }
+
   void put(reason which) const {
     switch (which) {
     case reason::capture_sequence:
       return capture_sequence();
+    case reason::no_last_move:
+      return no_last_move();
     case reason::kings:
       return kings();
     case reason::back_rank_pawn:

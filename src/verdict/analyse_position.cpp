@@ -1,6 +1,7 @@
 #include "wendle/analyse_position.hpp"
 
 #include "verdict/attacks.hpp"
+#include "wendle/last_move.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -124,6 +125,21 @@ void judge_capture_sequence(board_position const& board, board_square pinned,
   }
 }
 
+// Only where nothing cheaper has found a contradiction, and where the last
+// move is constrained: the side to move is in check, or the en-passant
+// square says what the move was. Elsewhere some move almost always fits.
+void judge_last_move(board_position const& board, board_square pinned,
+                     analysis_settings const& settings,
+                     position_analysis& analysis) {
+  if (!settings.last_move || analysis.reasons != 0 ||
+      (analysis.checkers == 0 && pinned == no_square)) {
+    return;
+  }
+  if (find_last_moves(board, {.just_stepped = pinned}) == 0) {
+    analysis.reasons |= reason_bit(reason::no_last_move);
+  }
+}
+
 } // namespace
 
 position_analysis analyse_position(board_position const& board,
@@ -189,5 +205,6 @@ position_analysis analyse_position(board_position const& board,
     }
   }
   judge_capture_sequence(board, pinned, settings, analysis);
+  judge_last_move(board, pinned, settings, analysis);
   return analysis;
 }

@@ -77,3 +77,25 @@ square_set attackers_of(board_position const& position, board_square target,
   }
   return found;
 }
+
+square_set line_reach(square_set occupied, board_square from, bool straight,
+                      bool diagonal) {
+  square_set reach = 0;
+  auto const& from_square = rays[at(from)];
+  for (std::size_t ray = 0; ray < ray_steps.size(); ++ray) {
+    if (!(is_straight(ray) ? straight : diagonal)) {
+      continue;
+    }
+    square_set const line = from_square[ray];
+    square_set const blockers = occupied & line;
+    if (blockers == 0) {
+      reach |= line;
+      continue;
+    }
+    int const nearest =
+        ray < 4 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+    // The squares of the ray before its first man.
+    reach |= line & ~(rays[at(nearest)][ray] | square_bit(nearest));
+  }
+  return reach;
+}

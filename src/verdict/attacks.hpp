@@ -60,3 +60,8 @@ static_assert(pawn_sources[0][board_square_at(4, 4)] ==
 // The men of colour attacker that attack target, its king included.
 square_set attackers_of(board_position const& position, board_square target,
                         colour attacker);
+
+// The empty squares a queen, rook or bishop on from reaches along its lines
+// (straight, diagonal or both), up to the first man on each.
+square_set line_reach(square_set occupied, board_square from, bool straight,
+                      bool diagonal);

@@ -4,6 +4,7 @@
 // called impossible, and the pawn captures really made so far can never be
 // fewer than the analysis says they must be.
 #include "wendle/analyse_position.hpp"
+#include "wendle/last_move.hpp"
 #include "wendle/read_fen.hpp"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,30 @@ int pawn_captures_of_move(board_position const& before,
              : 0;
 }
 
+// Whether the move the game made last is among those taken back: some
+// earlier position has the men where the game had them.
+struct game_move {
+  board_position const& before;
+  board_position const& after;
+};
+
+bool has_true_last_move(game_move const& game, board_square just_stepped) {
+  board_position const& before = game.before;
+  board_position const& after = game.after;
+  std::vector<retraction> moves(4096);
+  int const count = find_last_moves(
+      after, {just_stepped, moves.data(), static_cast<int>(moves.size())});
+  for (int index = 0; index < count && index < 4096; ++index) {
+    board_position const earlier =
+        position_before(after, moves[static_cast<std::size_t>(index)]);
+    if (earlier.men == before.men &&
+        earlier.side_to_move == before.side_to_move) {
+      return true;
+    }
+  }
+  return false;
+}
+
 TEST(real_play, no_position_is_impossible_and_no_capture_count_too_high) {
   std::vector<std::string> const files = files_to_read();
   ASSERT_FALSE(files.empty()) << "WENDLE_REAL_PLAY_FILES names no file";
@@ -75,6 +100,18 @@ TEST(real_play, no_position_is_impossible_and_no_capture_count_too_high) {
       } else {
         made[static_cast<std::size_t>(index_of(previous.side_to_move))] +=
             pawn_captures_of_move(previous, reading.position);
+        position_analysis const cheap = analyse_position(
+            reading.position, {.capture_search = false, .last_move = false});
+        board_square const stepped =
+            cheap.of(colour::white).origins.pinned != no_square
+                ? cheap.of(colour::white).origins.pinned
+                : cheap.of(colour::black).origins.pinned;
+        if (!has_true_last_move({previous, reading.position}, stepped) &&
+            ++failures <= 20) {
+          ADD_FAILURE() << name << ": " << line
+                        << ": the game's last move is not among those taken "
+                           "back";
+        }
       }
       previous = reading.position;
       ++positions;

@@ -1,0 +1,91 @@
+#include "position_reports/last_move_report.hpp"
+
+#include "position_reports/square_names.hpp"
+#include "wendle/last_move.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// Listed at most; the rest are counted.
+constexpr int most_listed = 40;
+
+constexpr char letter_of(man_kind kind) {
+  constexpr std::string_view letters = "KQRBNP";
+  return letters[static_cast<std::size_t>(kind)];
+}
+
+constexpr std::string_view name_of(man_kind kind) {
+  constexpr std::array<std::string_view, kind_count> names{
+      "king", "queen", "rook", "bishop", "knight", "pawn"};
+  return names[static_cast<std::size_t>(kind)];
+}
+
+// "Ng1-f3", "Bc4xf7 (a pawn)", "e5xd6 e.p.", "e7-e8=Q", "O-O".
+void put_move(retraction const& move, text_buffer& out) {
+  if (move.kind == retraction_kind::castling) {
+    out.put(board_file(move.to) == 6 ? "O-O" : "O-O-O");
+    return;
+  }
+  if (move.moved != man_kind::pawn) {
+    out.put(letter_of(move.moved));
+  }
+  put_square_name(move.from, out);
+  bool const capture = move.kind == retraction_kind::capture ||
+                       move.kind == retraction_kind::promotion_capture ||
+                       move.kind == retraction_kind::en_passant;
+  out.put(capture ? 'x' : '-');
+  put_square_name(move.to, out);
+  if (move.kind == retraction_kind::promotion ||
+      move.kind == retraction_kind::promotion_capture) {
+    out.put('=');
+    out.put(letter_of(move.arrived));
+  }
+  if (move.kind == retraction_kind::en_passant) {
+    out.put(" e.p.");
+  } else if (capture) {
+    out.put(" (a ");
+    out.put(name_of(move.taken));
+    out.put(')');
+  }
+}
+
+} // namespace
+
+void write_last_move_explanation(board_position const& board,
+                                 position_analysis const& analysis,
+                                 text_buffer& out) {
+  out.put("\nlast moves\n");
+  if (analysis.has(reason::no_last_move)) {
+    out.put("  none: every move taken back leaves the side to move in check, "
+            "or an impossible position\n");
+    return;
+  }
+  if (analysis.reasons != 0) {
+    out.put("  not taken back: the checks above already prove the position "
+            "impossible\n");
+    return;
+  }
+  std::array<retraction, most_listed> moves{};
+  board_square const stepped = analysis.colours[0].origins.pinned != no_square
+                                   ? analysis.colours[0].origins.pinned
+                                   : analysis.colours[1].origins.pinned;
+  int const count = find_last_moves(
+      board,
+      {.just_stepped = stepped, .found = moves.data(), .room = most_listed});
+  if (count == 0) {
+    out.put("  none\n");
+    return;
+  }
+  for (int index = 0; index < count && index < most_listed; ++index) {
+    out.put("  ");
+    put_move(moves[static_cast<std::size_t>(index)], out);
+    out.put('\n');
+  }
+  if (count > most_listed) {
+    out.put("  and ");
+    out.put_number(count - most_listed);
+    out.put(" more\n");
+  }
+}

@@ -1,0 +1,11 @@
+// The moves that can have been made last, for --explain: each one taken
+// back in a short notation, or why there is none.
+#pragma once
+
+#include "wendle/analyse_position.hpp"
+#include "wendle/board_position.hpp"
+#include "wendle/text_buffer.hpp"
+
+void write_last_move_explanation(board_position const& board,
+                                 position_analysis const& analysis,
+                                 text_buffer& out);
