@@ -47,6 +47,12 @@ struct position_analysis {
   [[nodiscard]] bool left_open(reason which) const {
     return (undecided & reason_bit(which)) != 0;
   }
+  // The pawn the en-passant square says has just stepped two squares, or
+  // no_square.
+  [[nodiscard]] board_square just_stepped() const {
+    board_square const white = colours[0].origins.pinned;
+    return white != no_square ? white : colours[1].origins.pinned;
+  }
   [[nodiscard]] colour_figures const& of(colour side) const {
     return colours[static_cast<std::size_t>(index_of(side))];
   }

@@ -68,9 +68,7 @@ void write_last_move_explanation(board_position const& board,
     return;
   }
   std::array<retraction, most_listed> moves{};
-  board_square const stepped = analysis.colours[0].origins.pinned != no_square
-                                   ? analysis.colours[0].origins.pinned
-                                   : analysis.colours[1].origins.pinned;
+  board_square const stepped = analysis.just_stepped();
   int const count = find_last_moves(
       board,
       {.just_stepped = stepped, .found = moves.data(), .room = most_listed});

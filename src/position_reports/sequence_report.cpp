@@ -195,12 +195,10 @@ void write_capture_explanation(board_position const& board,
     return;
   }
   capture_sequence sequence;
-  capture_search const search = search_capture_sequence(
-      board, {.just_stepped = analysis.colours[0].origins.pinned != no_square
-                                  ? analysis.colours[0].origins.pinned
-                                  : analysis.colours[1].origins.pinned,
-              .limit = analysis.search_nodes,
-              .found = &sequence});
+  capture_search const search =
+      search_capture_sequence(board, {.just_stepped = analysis.just_stepped(),
+                                      .limit = analysis.search_nodes,
+                                      .found = &sequence});
   if (search.verdict != search_verdict::found) {
     out.put("  undecided: the search did not find its sequence again\n");
     return;

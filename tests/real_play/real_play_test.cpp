@@ -102,10 +102,7 @@ TEST(real_play, no_position_is_impossible_and_no_capture_count_too_high) {
             pawn_captures_of_move(previous, reading.position);
         position_analysis const cheap = analyse_position(
             reading.position, {.capture_search = false, .last_move = false});
-        board_square const stepped =
-            cheap.of(colour::white).origins.pinned != no_square
-                ? cheap.of(colour::white).origins.pinned
-                : cheap.of(colour::black).origins.pinned;
+        board_square const stepped = cheap.just_stepped();
         if (!has_true_last_move({previous, reading.position}, stepped) &&
             ++failures <= 20) {
           ADD_FAILURE() << name << ": " << line
