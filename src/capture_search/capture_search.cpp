@@ -887,7 +887,9 @@ capture_search search_capture_sequence(board_position const& board,
     result = search.search(start, 0);
   }
   capture_search answer;
-  answer.nodes = search.nodes();
+  // A search stopped at its limit has looked at one state more, which it
+  // did not expand.
+  answer.nodes = std::min(search.nodes(), request.limit);
   answer.verdict = result == outcome::found    ? search_verdict::found
                    : result == outcome::failed ? search_verdict::none
                                                : search_verdict::undecided;

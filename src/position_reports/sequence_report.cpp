@@ -185,7 +185,7 @@ void write_capture_explanation(board_position const& board,
   }
   if (analysis.left_open(reason::capture_sequence)) {
     out.put("  undecided: the search stopped after ");
-    out.put_number(analysis.search_nodes - 1);
+    out.put_number(analysis.search_nodes);
     out.put(" states without finding one or ruling one out\n");
     return;
   }

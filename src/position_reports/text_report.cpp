@@ -173,8 +173,9 @@ struct reason_lines {
   void capture_sequence() const {
     start(reason::capture_sequence);
     out.put("no sequence of ");
-    put_count(30 - analysis.of(colour::white).men -
-                  analysis.of(colour::black).men + 2,
+    // Every capture takes one of the 32 men off the board.
+    put_count(32 - analysis.of(colour::white).men -
+                  analysis.of(colour::black).men,
               "capture", "captures", out);
     out.put(" and any promotions turns the starting pawn files and pieces "
             "into these (");
@@ -292,7 +293,7 @@ void write_text_report(fen_fields const& fields, board_position const& board,
   if (analysis.left_open(reason::capture_sequence)) {
     out.put("undecided: capture-sequence: the capture search stopped at its "
             "limit of ");
-    put_count(analysis.search_nodes - 1, "state", "states", out);
+    put_count(analysis.search_nodes, "state", "states", out);
     out.put(", proving nothing\n");
   }
   out.put("\nfen: ");
