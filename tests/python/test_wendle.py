@@ -71,7 +71,8 @@ class AnalyseTest(unittest.TestCase):
                 self.assertIsInstance(raised.exception, ValueError)
 
     def test_input_that_is_not_text_raises_fen_error_only(self):
-        for thing in (None, 42, b"8/8/8/8/8/8/8/K6k", Board(None)):
+        # "\ud800" is a str with no UTF-8 form.
+        for thing in (None, 42, b"8/8/8/8/8/8/8/K6k", Board(None), "\ud800"):
             with self.subTest(thing=repr(thing)):
                 with self.assertRaises(wendle.FenError):
                     wendle.analyse(thing)
@@ -85,6 +86,11 @@ class AnalyseManyTest(unittest.TestCase):
             with self.subTest(jobs=jobs):
                 self.assertEqual(list(wendle.analyse_many(fens, jobs=jobs)), one_by_one)
 
+    def test_more_jobs_than_the_program_allows_are_refused(self):
+        with self.assertRaises(ValueError):
+            wendle.analyse_many(["8/8/8/8/8/8/8/K6k"], jobs=513)
+        self.assertEqual(len(list(wendle.analyse_many(["8/8/8/8/8/8/8/K6k"], jobs=512))), 1)
+
     def test_any_iterable_and_boards(self):
         fens = ["8/8/8/8/8/8/8/K6k", "4k3/8/8/8/8/P7/PP6/4K3 w"]
         results = list(wendle.analyse_many(Board(fen) for fen in fens))
@@ -92,10 +98,59 @@ class AnalyseManyTest(unittest.TestCase):
         self.assertEqual(list(wendle.analyse_many([])), [])
 
     def test_a_bad_fen_raises_in_its_place(self):
-        results = wendle.analyse_many(["8/8/8/8/8/8/8/K6k", "8/8", "8/8/8/8/8/8/8/K6k"])
+        results = wendle.analyse_many(["8/8/8/8/8/8/8/K6k", "8/8", "\ud800", 7,
+                                       "8/8/8/8/8/8/8/K6k"])
         self.assertEqual(next(results)["fen"], "8/8/8/8/8/8/8/K6k w - -")
-        with self.assertRaises(wendle.FenError):
+        for _ in range(3):
+            with self.assertRaises(wendle.FenError):
+                next(results)
+        self.assertEqual(next(results)["fen"], "8/8/8/8/8/8/8/K6k w - -")
+        self.assertEqual(list(results), [])
+
+    def test_an_error_the_input_raises_comes_after_the_results_before_it(self):
+        fens = [fen for _, fen, _ in verdict_cases()] * 40
+
+        def failing_source():
+            yield from fens
+            raise KeyError("the source failed")
+
+        results = wendle.analyse_many(failing_source(), jobs=3)
+        self.assertEqual([next(results) for _ in fens], [wendle.analyse(fen) for fen in fens])
+        with self.assertRaises(KeyError):
             next(results)
+        self.assertEqual(list(results), [])
+
+    def test_an_error_a_fen_method_raises_comes_in_its_place(self):
+        class Broken:
+            def fen(self):
+                raise KeyError("no board")
+
+        results = wendle.analyse_many([Board("8/8/8/8/8/8/8/K6k"), Broken(),
+                                       Board("8/8/8/8/8/8/8/K6k")])
+        self.assertFalse(next(results)["impossible"])
+        with self.assertRaises(KeyError):
+            next(results)
+        self.assertFalse(next(results)["impossible"])
+
+    def test_results_asked_for_while_one_is_being_made_are_refused(self):
+        # The source asks the results for the next one while they are
+        # taking positions from it: refused, as a generator refuses.
+        def reentering_source():
+            yield "8/8/8/8/8/8/8/K6k"
+            next(results)
+
+        results = wendle.analyse_many(reentering_source())
+        self.assertFalse(next(results)["impossible"])
+        with self.assertRaises(ValueError):
+            next(results)
+
+    def test_results_dropped_while_the_next_block_is_analysed(self):
+        fens = [fen for _, fen, _ in verdict_cases()] * 2000
+        for jobs in (1, 4):
+            results = wendle.analyse_many(fens, jobs=jobs)
+            self.assertEqual(next(results), wendle.analyse(fens[0]))
+            del results
+        self.assertEqual(wendle.analyse(fens[1]), program_json(fens[1]))
 
 
 if __name__ == "__main__":

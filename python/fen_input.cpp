@@ -1,0 +1,43 @@
+#include "fen_input.hpp"
+
+#include <array>
+
+namespace py = pybind11;
+
+namespace {
+
+fen_input text_of(py::object holder) {
+  Py_ssize_t size = 0;
+  // For an ASCII str this is the str's own storage, copied nowhere.
+  char const* const bytes = PyUnicode_AsUTF8AndSize(holder.ptr(), &size);
+  if (bytes == nullptr) {
+    // A lone surrogate has no UTF-8 form; it is bad input like any other.
+    PyErr_Clear();
+    throw fen_failure{"not a FEN: the text is not valid Unicode"};
+  }
+  return {std::move(holder),
+          std::string_view(bytes, static_cast<std::size_t>(size))};
+}
+
+} // namespace
+
+fen_input fen_input_of(py::handle object) {
+  if (PyUnicode_Check(object.ptr()) != 0) {
+    return text_of(py::reinterpret_borrow<py::object>(object));
+  }
+  if (py::hasattr(object, "fen")) {
+    py::object text = object.attr("fen")();
+    if (PyUnicode_Check(text.ptr()) != 0) {
+      return text_of(std::move(text));
+    }
+  }
+  throw fen_failure{"not a FEN: a str, or an object with a fen() method, "
+                    "is wanted"};
+}
+
+std::string describe(fen_error const& error) {
+  std::array<char, 256> storage{};
+  text_buffer out(storage.data(), storage.size());
+  describe_fen_error(error, out);
+  return std::string(out.text());
+}

@@ -1,0 +1,29 @@
+// What analyse and analyse_many accept as a position: a str, or an object
+// whose fen() method returns one (a python-chess Board, for one).
+#pragma once
+
+#include <wendle/read_fen.hpp>
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+#include <string_view>
+
+// Raised for input only, as wendle.FenError: the text is not a FEN, or
+// not text at all.
+struct fen_failure {
+  std::string message;
+};
+
+// The text to read, and the str that holds it: the view stays valid while
+// the str is kept, so it can be read with the GIL released.
+struct fen_input {
+  pybind11::object holder;
+  std::string_view text;
+};
+
+// Throws fen_failure for what is not text, and passes on whatever a fen()
+// method raises.
+fen_input fen_input_of(pybind11::handle object);
+
+std::string describe(fen_error const& error);

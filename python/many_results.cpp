@@ -1,0 +1,190 @@
+#include "many_results.hpp"
+
+#include "fen_input.hpp"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+namespace py = pybind11;
+
+namespace {
+
+// Positions a worker takes at a time: enough to make taking them cheap,
+// few enough that a slow position does not leave the others idle.
+constexpr std::size_t positions_a_take = 16;
+// Positions a block holds for each job.
+constexpr std::size_t positions_a_job = 512;
+
+} // namespace
+
+many_results::many_results(py::object source, unsigned jobs)
+    : source_(std::move(source)), jobs_(jobs == 0 ? 1 : jobs) {}
+
+many_results::~many_results() {
+  {
+    std::lock_guard const held(lock_);
+    closing_ = true;
+  }
+  woken_.notify_all();
+  // The workers never take the GIL, so waiting for them holding it is safe.
+  for (std::thread& worker : workers_) {
+    worker.join();
+  }
+}
+
+// A worker: each round after the one it was started in, works through the
+// block, then says so.
+void many_results::serve(unsigned seen) {
+  for (;;) {
+    block* work = nullptr;
+    {
+      std::unique_lock held(lock_);
+      woken_.wait(held, [&] { return closing_ || rounds_ != seen; });
+      if (closing_) {
+        return;
+      }
+      seen = rounds_;
+      work = round_;
+    }
+    work_through(*work);
+    std::lock_guard const held(lock_);
+    if (--working_ == 0) {
+      round_done_.notify_one();
+    }
+  }
+}
+
+// Takes the next block's positions from the iterable, under the GIL. An
+// error the iterable raises ends it, in its place after the positions
+// before it.
+void many_results::take(block& into) {
+  std::size_t const wanted = positions_a_job * jobs_;
+  if (into.items.size() < wanted) {
+    into.items.resize(wanted);
+  }
+  into.count = 0;
+  while (into.count < wanted && !source_done_) {
+    pending& item = into.items[into.count];
+    item.holder = py::object();
+    item.text = {};
+    item.refused.reset();
+    item.raised.reset();
+    PyObject* const taken = PyIter_Next(source_.ptr());
+    if (taken == nullptr) {
+      source_done_ = true;
+      if (PyErr_Occurred() != nullptr) {
+        item.raised.emplace();
+        ++into.count;
+      }
+      break;
+    }
+    py::object const object = py::reinterpret_steal<py::object>(taken);
+    try {
+      fen_input input = fen_input_of(object);
+      item.holder = std::move(input.holder);
+      item.text = input.text;
+    } catch (fen_failure& failure) {
+      item.refused = std::move(failure.message);
+    } catch (py::error_already_set& raised) {
+      // A fen() method that raised: its error, in its place.
+      item.raised.emplace(std::move(raised));
+    }
+    ++into.count;
+  }
+}
+
+void many_results::work_through(block& work) {
+  for (;;) {
+    std::size_t const first = work.cursor.fetch_add(positions_a_take);
+    if (first >= work.count) {
+      return;
+    }
+    std::size_t const last = std::min(work.count, first + positions_a_take);
+    for (std::size_t index = first; index < last; ++index) {
+      pending& item = work.items[index];
+      if (!item.refused && !item.raised) {
+        analyse_text(item.text, item.analysed);
+      }
+    }
+  }
+}
+
+void many_results::start(block& work) {
+  // Threads are started as blocks first need them, so that a few
+  // positions cost a few threads.
+  std::size_t const takes =
+      (work.count + positions_a_take - 1) / positions_a_take;
+  try {
+    while (workers_.size() < std::min(jobs_, takes)) {
+      workers_.emplace_back([this, seen = rounds_] { serve(seen); });
+    }
+  } catch (std::system_error const&) {
+    // Fewer threads than asked for: finish works through what is left.
+  }
+  work.cursor = 0;
+  work.in_flight = true;
+  {
+    std::lock_guard const held(lock_);
+    round_ = &work;
+    ++rounds_;
+    working_ = workers_.size();
+  }
+  woken_.notify_all();
+}
+
+// Waits for the block's analysis, with the GIL released, and lends a hand.
+void many_results::finish(block& work) {
+  {
+    py::gil_scoped_release const unlocked;
+    work_through(work);
+    std::unique_lock held(lock_);
+    round_done_.wait(held, [this] { return working_ == 0; });
+  }
+  work.in_flight = false;
+}
+
+py::object many_results::next() {
+  if (busy_) {
+    throw py::value_error("analyse_many: already giving a result");
+  }
+  busy_ = true;
+  struct not_busy {
+    bool& flag;
+    explicit not_busy(bool& busy) : flag(busy) {}
+    not_busy(not_busy const&) = delete;
+    not_busy& operator=(not_busy const&) = delete;
+    not_busy(not_busy&&) = delete;
+    not_busy& operator=(not_busy&&) = delete;
+    ~not_busy() { flag = false; }
+  } const release{busy_};
+
+  while (next_ == in_hand().count) {
+    if (!ahead().in_flight) {
+      if (source_done_) {
+        return {};
+      }
+      take(ahead());
+      start(ahead());
+    }
+    finish(ahead());
+    hand_ ^= 1U;
+    next_ = 0;
+    // The next block is analysed while this one becomes dicts.
+    if (!source_done_) {
+      take(ahead());
+      start(ahead());
+    }
+  }
+  pending& item = in_hand().items[next_++];
+  if (item.raised) {
+    throw py::error_already_set(*std::exchange(item.raised, std::nullopt));
+  }
+  if (item.refused) {
+    throw fen_failure{*item.refused};
+  }
+  if (!item.analysed.reading.ok()) {
+    throw fen_failure{describe(item.analysed.reading.error)};
+  }
+  return result_dict(item.analysed, item.holder);
+}

@@ -1,0 +1,79 @@
+// The iterator analyse_many returns: results in input order, the positions
+// analysed on worker threads with the GIL released.
+#pragma once
+
+#include "result_dicts.hpp"
+
+#include <pybind11/pybind11.h>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+class many_results {
+public:
+  many_results(pybind11::object source, unsigned jobs);
+  // Held where it was made: its workers point into its blocks.
+  many_results(many_results const&) = delete;
+  many_results& operator=(many_results const&) = delete;
+  many_results(many_results&&) = delete;
+  many_results& operator=(many_results&&) = delete;
+  ~many_results();
+
+  // The next result, or no object at the end.
+  pybind11::object next();
+
+private:
+  // One position of a block. The str is kept so that its text can be read
+  // with the GIL released; refused or raised hold what the position gives
+  // instead of a result, in its place.
+  struct pending {
+    pybind11::object holder;
+    std::string_view text;
+    std::optional<std::string> refused;
+    std::optional<pybind11::error_already_set> raised;
+    analysed_position analysed;
+  };
+  struct block {
+    std::vector<pending> items;
+    std::size_t count = 0;
+    std::atomic<std::size_t> cursor = 0; // the next position to analyse
+    bool in_flight = false;
+  };
+
+  void take(block& into);
+  void start(block& work);
+  static void work_through(block& work);
+  void finish(block& work);
+  void serve(unsigned seen);
+  block& in_hand() { return blocks_[hand_]; }
+  block& ahead() { return blocks_[hand_ ^ 1U]; }
+
+  pybind11::object source_;
+  bool source_done_ = false;
+  std::size_t jobs_;
+  // Two blocks: the workers analyse the one ahead while the one in hand
+  // becomes dicts.
+  std::array<block, 2> blocks_;
+  std::size_t hand_ = 0;
+  std::size_t next_ = 0; // the next position in hand to give
+  bool busy_ = false;
+
+  // The workers, started at the first block and kept to the last. Each
+  // block is one round: start opens it, and every worker reports done
+  // once the block's positions are all taken.
+  std::vector<std::thread> workers_;
+  std::mutex lock_;
+  std::condition_variable woken_, round_done_;
+  block* round_ = nullptr;
+  unsigned rounds_ = 0;
+  std::size_t working_ = 0;
+  bool closing_ = false;
+};

@@ -1,0 +1,34 @@
+// The dict of one analysed position, key for key the JSON object of
+// `wendle --fen FEN --json`.
+#pragma once
+
+#include <wendle/wendle.hpp>
+
+#include <pybind11/pybind11.h>
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// All that one position's dict is made from, worked out with no Python
+// and so with the GIL released: what reading gave, the analysis, both
+// colours' origin listings and the FEN as the JSON writes it.
+struct analysed_position {
+  fen_reading reading;
+  position_analysis analysis;
+  std::array<origin_listing, 2> origins;
+  std::array<char, 128> fen{};
+  std::size_t fen_size = 0;
+
+  [[nodiscard]] std::string_view fen_text() const {
+    return {fen.data(), fen_size};
+  }
+};
+
+// Reads and analyses text; where reading fails, only reading is set.
+void analyse_text(std::string_view text, analysed_position& out);
+
+// given is the str that was read: when the FEN as written is the same
+// text, the dict holds that str rather than a copy of it.
+pybind11::dict result_dict(analysed_position const& position,
+                           pybind11::handle given);

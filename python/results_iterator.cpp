@@ -1,0 +1,74 @@
+#include "results_iterator.hpp"
+
+#include "fen_input.hpp"
+
+#include <exception>
+#include <new>
+
+namespace py = pybind11;
+
+namespace {
+
+struct results_object {
+  PyObject_HEAD many_results* results; // owned; freed with the object
+};
+
+PyObject* results_type = nullptr;
+PyObject* fen_error_type = nullptr;
+
+void free_results(PyObject* self) {
+  delete reinterpret_cast<results_object*>(self)->results;
+  PyTypeObject* const type = Py_TYPE(self);
+  PyObject_Free(self);
+  Py_DECREF(type);
+}
+
+// NULL with no error set is the end; an error set is raised in its place.
+PyObject* next_result(PyObject* self) {
+  try {
+    return reinterpret_cast<results_object*>(self)
+        ->results->next()
+        .release()
+        .ptr();
+  } catch (fen_failure const& failure) {
+    PyErr_SetString(fen_error_type, failure.message.c_str());
+  } catch (py::error_already_set& raised) {
+    raised.restore();
+  } catch (py::builtin_exception const& refused) {
+    refused.set_error();
+  } catch (std::bad_alloc const&) {
+    PyErr_NoMemory();
+  } catch (std::exception const& failure) {
+    PyErr_SetString(PyExc_RuntimeError, failure.what());
+  }
+  return nullptr;
+}
+
+} // namespace
+
+void add_results_type(py::module_& module, py::handle fen_error) {
+  static PyType_Slot slots[] = {
+      {Py_tp_dealloc, reinterpret_cast<void*>(&free_results)},
+      {Py_tp_iter, reinterpret_cast<void*>(&PyObject_SelfIter)},
+      {Py_tp_iternext, reinterpret_cast<void*>(&next_result)},
+      {0, nullptr},
+  };
+  static PyType_Spec spec = {"wendle._Results", sizeof(results_object), 0,
+                             Py_TPFLAGS_DEFAULT, slots};
+  results_type = PyType_FromSpec(&spec);
+  if (results_type == nullptr) {
+    throw py::error_already_set();
+  }
+  fen_error_type = fen_error.ptr();
+  module.add_object("_Results", results_type);
+}
+
+py::object results_iterator(std::unique_ptr<many_results> results) {
+  auto* const made = PyObject_New(
+      results_object, reinterpret_cast<PyTypeObject*>(results_type));
+  if (made == nullptr) {
+    throw py::error_already_set();
+  }
+  made->results = results.release();
+  return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(made));
+}
