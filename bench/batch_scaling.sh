@@ -16,11 +16,7 @@ trap 'rm -rf "$work"' EXIT
 "$root/bench/eco_corpus.sh" "$work/corpus" 930000
 
 seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$program" --batch --jobs "$1" "$work/corpus" >/dev/null || (($? == 1))
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc
+  "$root/bench/batch_seconds.sh" "$program" --jobs "$1" "$work/corpus"
 }
 
 median() { sort -n | sed -n 3p; }

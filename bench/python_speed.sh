@@ -23,12 +23,8 @@ trap 'rm -rf "$work"' EXIT
 "$root/bench/eco_corpus.sh" "$work/corpus" 300000
 
 batch_seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$program" --batch --format=json --jobs "$1" "$work/corpus" >/dev/null ||
-    (($? == 1))
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc
+  "$root/bench/batch_seconds.sh" "$program" --format=json --jobs "$1" \
+    "$work/corpus"
 }
 
 module_seconds() {
