@@ -53,8 +53,10 @@ void add_results_type(py::module_& module, py::handle fen_error) {
       {Py_tp_iternext, reinterpret_cast<void*>(&next_result)},
       {0, nullptr},
   };
-  static PyType_Spec spec = {"wendle._Results", sizeof(results_object), 0,
-                             Py_TPFLAGS_DEFAULT, slots};
+  // Made only by analyse_many: one made from Python would have no results.
+  static PyType_Spec spec = {
+      "wendle._Results", sizeof(results_object), 0,
+      Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, slots};
   results_type = PyType_FromSpec(&spec);
   if (results_type == nullptr) {
     throw py::error_already_set();

@@ -86,6 +86,10 @@ class AnalyseManyTest(unittest.TestCase):
             with self.subTest(jobs=jobs):
                 self.assertEqual(list(wendle.analyse_many(fens, jobs=jobs)), one_by_one)
 
+    def test_the_results_type_is_made_only_by_analyse_many(self):
+        with self.assertRaises(TypeError):
+            type(wendle.analyse_many([]))()
+
     def test_more_jobs_than_the_program_allows_are_refused(self):
         with self.assertRaises(ValueError):
             wendle.analyse_many(["8/8/8/8/8/8/8/K6k"], jobs=513)
