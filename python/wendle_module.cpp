@@ -70,6 +70,6 @@ PYBIND11_MODULE(wendle, module) {
       },
       py::arg("fens"), py::arg("jobs") = py::none(),
       "The analyses of many positions, in input order, worked out on all "
-      "cores (or jobs threads) with the GIL released, the next block's "
-      "while this one's dicts are made.");
+      "cores (or jobs threads, 512 at most) with the GIL released, the "
+      "next block's while this one's dicts are made.");
 }
