@@ -96,15 +96,20 @@ py::list reason_codes(reason_set set) {
   return codes;
 }
 
+// The str that was read, when the FEN as written is that very text; a
+// str of a subclass is not reused, so that the value is always a str.
 py::str fen_str(analysed_position const& position, py::handle given) {
   std::string_view const written = position.fen_text();
-  Py_ssize_t size = 0;
-  char const* const text = PyUnicode_AsUTF8AndSize(given.ptr(), &size);
-  if (text != nullptr &&
-      std::string_view(text, static_cast<std::size_t>(size)) == written) {
-    return py::reinterpret_borrow<py::str>(given);
+  if (PyUnicode_CheckExact(given.ptr()) != 0) {
+    Py_ssize_t size = 0;
+    char const* const text = PyUnicode_AsUTF8AndSize(given.ptr(), &size);
+    if (text == nullptr) {
+      PyErr_Clear();
+    } else if (std::string_view(text, static_cast<std::size_t>(size)) ==
+               written) {
+      return py::reinterpret_borrow<py::str>(given);
+    }
   }
-  PyErr_Clear();
   return {written.data(), written.size()};
 }
 

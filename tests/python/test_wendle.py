@@ -50,6 +50,14 @@ class AnalyseTest(unittest.TestCase):
         fen = "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w"
         self.assertEqual(wendle.analyse(Board(fen)), wendle.analyse(fen))
 
+    def test_the_fen_is_a_plain_str_for_a_str_of_a_subclass(self):
+        class Text(str):
+            pass
+
+        fen = Text("8/8/8/8/8/8/8/K6k w - -")
+        self.assertIs(type(wendle.analyse(fen)["fen"]), str)
+        self.assertIs(type(next(wendle.analyse_many([fen]))["fen"]), str)
+
     def test_a_bad_fen_names_its_field(self):
         start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"
         cases = [
