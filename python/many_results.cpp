@@ -16,7 +16,31 @@ constexpr std::size_t positions_a_take = 16;
 // Positions a block holds for each job.
 constexpr std::size_t positions_a_job = 512;
 
+// What Py_VISIT does for one object, as a function.
+int visit_object(py::handle object, visitproc visit, void* arg) {
+  return object ? visit(object.ptr(), arg) : 0;
+}
+
+int visit_error(py::error_already_set const& error, visitproc visit,
+                void* arg) {
+  int status = visit_object(error.type(), visit, arg);
+  if (status == 0) {
+    status = visit_object(error.value(), visit, arg);
+  }
+  if (status == 0) {
+    status = visit_object(error.trace(), visit, arg);
+  }
+  return status;
+}
+
 } // namespace
+
+void many_results::forget(pending& item) {
+  item.holder = py::object();
+  item.text = {};
+  item.refused.reset();
+  item.raised.reset();
+}
 
 many_results::many_results(py::object source, unsigned jobs)
     : source_(std::move(source)), jobs_(jobs == 0 ? 1 : jobs) {}
@@ -59,17 +83,17 @@ void many_results::serve(unsigned seen) {
 // error the iterable raises ends it, in its place after the positions
 // before it.
 void many_results::take(block& into) {
+  // What the block held before goes, so that nothing outlives its place.
+  for (std::size_t index = 0; index < into.count; ++index) {
+    forget(into.items[index]);
+  }
+  into.count = 0;
   std::size_t const wanted = positions_a_job * jobs_;
   if (into.items.size() < wanted) {
     into.items.resize(wanted);
   }
-  into.count = 0;
   while (into.count < wanted && !source_done_) {
     pending& item = into.items[into.count];
-    item.holder = py::object();
-    item.text = {};
-    item.refused.reset();
-    item.raised.reset();
     PyObject* const taken = PyIter_Next(source_.ptr());
     if (taken == nullptr) {
       source_done_ = true;
@@ -133,15 +157,65 @@ void many_results::start(block& work) {
   woken_.notify_all();
 }
 
-// Waits for the block's analysis, with the GIL released, and lends a hand.
-void many_results::finish(block& work) {
-  {
-    py::gil_scoped_release const unlocked;
-    work_through(work);
-    std::unique_lock held(lock_);
-    round_done_.wait(held, [this] { return working_ == 0; });
-  }
+// Works through what is left of the block and waits for the workers.
+void many_results::settle(block& work) {
+  work_through(work);
+  std::unique_lock held(lock_);
+  round_done_.wait(held, [this] { return working_ == 0; });
   work.in_flight = false;
+}
+
+// The same with the GIL released, for other Python threads to run.
+void many_results::finish(block& work) {
+  py::gil_scoped_release const unlocked;
+  settle(work);
+}
+
+int many_results::visit_objects(visitproc visit, void* arg) const {
+  int status = visit_object(source_, visit, arg);
+  for (block const& work : blocks_) {
+    for (std::size_t index = 0; status == 0 && index < work.count; ++index) {
+      pending const& item = work.items[index];
+      status = visit_object(item.holder, visit, arg);
+      if (status == 0 && item.raised) {
+        status = visit_error(*item.raised, visit, arg);
+      }
+    }
+  }
+  return status;
+}
+
+void many_results::release() {
+  if (!busy_) { // in use, it is not garbage, and next() lets go at the end
+    let_go();
+  }
+}
+
+void many_results::let_go() {
+  // The GIL stays held: the collector may be what called.
+  for (block& work : blocks_) {
+    if (work.in_flight) {
+      settle(work);
+    }
+  }
+  {
+    std::lock_guard const held(lock_);
+    closing_ = true;
+  }
+  woken_.notify_all();
+  for (std::thread& worker : workers_) {
+    worker.join();
+  }
+  workers_.clear();
+  source_done_ = true;
+  source_ = py::object();
+  for (block& work : blocks_) {
+    for (std::size_t index = 0; index < work.count; ++index) {
+      forget(work.items[index]);
+    }
+    work.count = 0;
+  }
+  next_ = 0;
 }
 
 py::object many_results::next() {
@@ -157,11 +231,12 @@ py::object many_results::next() {
     not_busy(not_busy&&) = delete;
     not_busy& operator=(not_busy&&) = delete;
     ~not_busy() { flag = false; }
-  } const release{busy_};
+  } const idle_again{busy_};
 
   while (next_ == in_hand().count) {
     if (!ahead().in_flight) {
       if (source_done_) {
+        let_go();
         return {};
       }
       take(ahead());

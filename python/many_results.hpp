@@ -30,6 +30,13 @@ public:
   // The next result, or no object at the end.
   pybind11::object next();
 
+  // For Python's cycle collector: every object the results hold.
+  int visit_objects(visitproc visit, void* arg) const;
+  // Lets go of every object the results hold once the workers are done,
+  // and ends them: how the collector breaks a cycle through the
+  // iterable, and what the end does to free what it held at once.
+  void release();
+
 private:
   // One position of a block. The str is kept so that its text can be read
   // with the GIL released; refused or raised hold what the position gives
@@ -48,10 +55,13 @@ private:
     bool in_flight = false;
   };
 
+  static void forget(pending& item);
   void take(block& into);
   void start(block& work);
   static void work_through(block& work);
+  void settle(block& work);
   void finish(block& work);
+  void let_go();
   void serve(unsigned seen);
   block& in_hand() { return blocks_[hand_]; }
   block& ahead() { return blocks_[hand_ ^ 1U]; }

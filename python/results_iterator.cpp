@@ -16,20 +16,35 @@ struct results_object {
 PyObject* results_type = nullptr;
 PyObject* fen_error_type = nullptr;
 
+many_results* results_of(PyObject* self) {
+  return reinterpret_cast<results_object*>(self)->results;
+}
+
 void free_results(PyObject* self) {
-  delete reinterpret_cast<results_object*>(self)->results;
+  PyObject_GC_UnTrack(self);
+  delete results_of(self);
   PyTypeObject* const type = Py_TYPE(self);
-  PyObject_Free(self);
+  PyObject_GC_Del(self);
   Py_DECREF(type);
+}
+
+// The iterable, and whatever its positions hold, can lead back to the
+// results (a generator method of the object that keeps them, for one),
+// so the results take part in Python's cycle collection.
+int visit_results(PyObject* self, visitproc visit, void* arg) {
+  Py_VISIT(Py_TYPE(self));
+  return results_of(self)->visit_objects(visit, arg);
+}
+
+int clear_results(PyObject* self) {
+  results_of(self)->release();
+  return 0;
 }
 
 // NULL with no error set is the end; an error set is raised in its place.
 PyObject* next_result(PyObject* self) {
   try {
-    return reinterpret_cast<results_object*>(self)
-        ->results->next()
-        .release()
-        .ptr();
+    return results_of(self)->next().release().ptr();
   } catch (fen_failure const& failure) {
     PyErr_SetString(fen_error_type, failure.message.c_str());
   } catch (py::error_already_set& raised) {
@@ -51,12 +66,15 @@ void add_results_type(py::module_& module, py::handle fen_error) {
       {Py_tp_dealloc, reinterpret_cast<void*>(&free_results)},
       {Py_tp_iter, reinterpret_cast<void*>(&PyObject_SelfIter)},
       {Py_tp_iternext, reinterpret_cast<void*>(&next_result)},
+      {Py_tp_traverse, reinterpret_cast<void*>(&visit_results)},
+      {Py_tp_clear, reinterpret_cast<void*>(&clear_results)},
       {0, nullptr},
   };
   // Made only by analyse_many: one made from Python would have no results.
-  static PyType_Spec spec = {
-      "wendle._Results", sizeof(results_object), 0,
-      Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, slots};
+  static PyType_Spec spec = {"wendle._Results", sizeof(results_object), 0,
+                             Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC |
+                                 Py_TPFLAGS_DISALLOW_INSTANTIATION,
+                             slots};
   results_type = PyType_FromSpec(&spec);
   if (results_type == nullptr) {
     throw py::error_already_set();
@@ -66,11 +84,12 @@ void add_results_type(py::module_& module, py::handle fen_error) {
 }
 
 py::object results_iterator(std::unique_ptr<many_results> results) {
-  auto* const made = PyObject_New(
+  auto* const made = PyObject_GC_New(
       results_object, reinterpret_cast<PyTypeObject*>(results_type));
   if (made == nullptr) {
     throw py::error_already_set();
   }
   made->results = results.release();
+  PyObject_GC_Track(made);
   return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(made));
 }

@@ -2,6 +2,7 @@
 verdict table (tests/verdict_cases.tsv), the dict equal to the JSON of
 `wendle --fen FEN --json`, a bad FEN for each field, and analyse_many in
 order on several threads."""
+import gc
 import json
 import os
 import subprocess
@@ -155,6 +156,36 @@ class AnalyseManyTest(unittest.TestCase):
         self.assertFalse(next(results)["impossible"])
         with self.assertRaises(ValueError):
             next(results)
+
+    def test_results_in_a_reference_cycle_are_collected_with_their_threads(self):
+        def threads():
+            return len(os.listdir("/proc/self/task"))
+
+        fens = [fen for _, fen, _ in verdict_cases()] * 200
+
+        class Screen:
+            def positions(self):
+                yield from fens
+
+        before = threads()
+        screen = Screen()
+        # The results hold the generator, which holds the screen.
+        screen.results = wendle.analyse_many(screen.positions(), jobs=4)
+        self.assertEqual(next(screen.results), wendle.analyse(fens[0]))
+        self.assertGreater(threads(), before)
+        del screen
+        gc.collect()
+        self.assertEqual(threads(), before)
+
+    def test_results_let_their_threads_go_at_the_end(self):
+        def threads():
+            return len(os.listdir("/proc/self/task"))
+
+        before = threads()
+        results = wendle.analyse_many(["8/8/8/8/8/8/8/K6k"] * 5000, jobs=4)
+        self.assertEqual(len(list(results)), 5000)
+        self.assertEqual(threads(), before)
+        self.assertEqual(list(results), [])
 
     def test_results_dropped_while_the_next_block_is_analysed(self):
         fens = [fen for _, fen, _ in verdict_cases()] * 2000
