@@ -25,10 +25,15 @@ fen_input fen_input_of(py::handle object) {
   if (PyUnicode_Check(object.ptr()) != 0) {
     return text_of(py::reinterpret_borrow<py::object>(object));
   }
+  // A fen that is not a method is no fen() method: bad input, not a call
+  // that fails.
   if (py::hasattr(object, "fen")) {
-    py::object text = object.attr("fen")();
-    if (PyUnicode_Check(text.ptr()) != 0) {
-      return text_of(std::move(text));
+    py::object const method = object.attr("fen");
+    if (PyCallable_Check(method.ptr()) != 0) {
+      py::object text = method();
+      if (PyUnicode_Check(text.ptr()) != 0) {
+        return text_of(std::move(text));
+      }
     }
   }
   throw fen_failure{"not a FEN: a str, or an object with a fen() method, "

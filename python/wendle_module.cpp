@@ -27,7 +27,12 @@ constexpr unsigned most_jobs = 512;
 py::dict analyse(py::handle object) {
   fen_input const input = fen_input_of(object);
   analysed_position analysed;
-  analyse_text(input.text, analysed);
+  {
+    // A search may take a while: other Python threads run meanwhile. The
+    // text stays, since input holds its str.
+    py::gil_scoped_release const unlocked;
+    analyse_text(input.text, analysed);
+  }
   if (!analysed.reading.ok()) {
     throw fen_failure{describe(analysed.reading.error)};
   }

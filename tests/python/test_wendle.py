@@ -81,7 +81,11 @@ class AnalyseTest(unittest.TestCase):
 
     def test_input_that_is_not_text_raises_fen_error_only(self):
         # "\ud800" is a str with no UTF-8 form.
-        for thing in (None, 42, b"8/8/8/8/8/8/8/K6k", Board(None), "\ud800"):
+        class FenAttribute:
+            fen = "8/8/8/8/8/8/8/K6k"
+
+        for thing in (None, 42, b"8/8/8/8/8/8/8/K6k", Board(None), "\ud800",
+                      FenAttribute()):
             with self.subTest(thing=repr(thing)):
                 with self.assertRaises(wendle.FenError):
                     wendle.analyse(thing)
