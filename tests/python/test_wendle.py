@@ -6,6 +6,7 @@ import gc
 import json
 import os
 import subprocess
+import time
 import unittest
 
 import wendle
@@ -26,6 +27,21 @@ def program_json(fen):
     run = subprocess.run([PROGRAM, "--fen", fen, "--json"],
                          capture_output=True, text=True, check=True)
     return json.loads(run.stdout)
+
+
+def threads():
+    return len(os.listdir("/proc/self/task"))
+
+
+def threads_after_joining(expected):
+    """The thread count, given a second to fall to what is expected:
+    threads just joined may take a moment to leave /proc."""
+    for _ in range(100):
+        count = threads()
+        if count <= expected:
+            break
+        time.sleep(0.01)
+    return count
 
 
 class Board:
@@ -162,15 +178,13 @@ class AnalyseManyTest(unittest.TestCase):
             next(results)
 
     def test_results_in_a_reference_cycle_are_collected_with_their_threads(self):
-        def threads():
-            return len(os.listdir("/proc/self/task"))
-
         fens = [fen for _, fen, _ in verdict_cases()] * 200
 
         class Screen:
             def positions(self):
                 yield from fens
 
+        gc.collect()  # results other tests left in cycles, and their threads
         before = threads()
         screen = Screen()
         # The results hold the generator, which holds the screen.
@@ -179,16 +193,14 @@ class AnalyseManyTest(unittest.TestCase):
         self.assertGreater(threads(), before)
         del screen
         gc.collect()
-        self.assertEqual(threads(), before)
+        self.assertEqual(threads_after_joining(before), before)
 
     def test_results_let_their_threads_go_at_the_end(self):
-        def threads():
-            return len(os.listdir("/proc/self/task"))
-
+        gc.collect()
         before = threads()
         results = wendle.analyse_many(["8/8/8/8/8/8/8/K6k"] * 5000, jobs=4)
         self.assertEqual(len(list(results)), 5000)
-        self.assertEqual(threads(), before)
+        self.assertEqual(threads_after_joining(before), before)
         self.assertEqual(list(results), [])
 
     def test_results_dropped_while_the_next_block_is_analysed(self):
