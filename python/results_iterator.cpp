@@ -71,11 +71,11 @@ void add_results_type(py::module_& module, py::handle fen_error) {
       {0, nullptr},
   };
   // Made only by analyse_many: one made from Python would have no results.
-  static PyType_Spec spec = {"wendle._Results", sizeof(results_object), 0,
-                             Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC |
-                                 Py_TPFLAGS_DISALLOW_INSTANTIATION,
-                             slots};
-  results_type = PyType_FromSpec(&spec);
+  static PyType_Spec layout = {"wendle._Results", sizeof(results_object), 0,
+                               Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC |
+                                   Py_TPFLAGS_DISALLOW_INSTANTIATION,
+                               slots};
+  results_type = PyType_FromSpec(&layout);
   if (results_type == nullptr) {
     throw py::error_already_set();
   }
