@@ -23,6 +23,9 @@ struct colour_figures {
 struct analysis_settings {
   bool capture_search = true;
   long search_limit = default_search_limit;
+  // Run the capture search also where a cheaper check already proves the
+  // position impossible, so that its verdict is known for every position.
+  bool search_always = false;
   // Take the last move back where the side to move is in check or the
   // en-passant square names it.
   bool last_move = true;

@@ -76,6 +76,9 @@ struct capture_search_request {
   board_square just_stepped = no_square;
   long limit = default_search_limit;
   capture_sequence* found = nullptr; // receives a sequence when not null
+  // The rule that a white pawn on rank 2 (a black one on rank 7) never
+  // moved; only tests that compare with a model without it turn it off.
+  bool start_ranks = true;
 };
 
 // The search for a board whose pawns all stand on ranks 2 to 7 and which

@@ -847,7 +847,8 @@ void find_pawn_needs(goal_facts& goal) {
   }
 }
 
-goal_facts goal_of(board_position const& board, board_square just_stepped) {
+goal_facts goal_of(board_position const& board,
+                   capture_search_request const& request) {
   goal_facts goal;
   goal.files = file_codes_of(board);
   for (std::size_t file = 0; file < 8; ++file) {
@@ -856,7 +857,9 @@ goal_facts goal_of(board_position const& board, board_square just_stepped) {
     goal.whites[file] = count.whites;
     goal.blacks[file] = count.blacks;
   }
-  find_fixed_files(board, just_stepped, goal);
+  if (request.start_ranks) {
+    find_fixed_files(board, request.just_stepped, goal);
+  }
   find_pawn_needs(goal);
   for (colour const side : both_colours) {
     auto const index = static_cast<std::size_t>(side_index(side));
@@ -870,7 +873,7 @@ goal_facts goal_of(board_position const& board, board_square just_stepped) {
 
 capture_search search_capture_sequence(board_position const& board,
                                        capture_search_request request) {
-  goal_facts const goal = goal_of(board, request.just_stepped);
+  goal_facts const goal = goal_of(board, request);
   search_state start;
   start.files.fill(start_file_code);
   start.pieces = {start_pieces, start_pieces};

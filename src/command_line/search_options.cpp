@@ -19,6 +19,10 @@ bool read_search_option(int argc, char const* const* argv, int& index,
     settings.capture_search = false;
     return true;
   }
+  if (argument == "--always-search") {
+    settings.search_always = true;
+    return true;
+  }
   if (argument == "--no-retractions") {
     settings.last_move = false;
     return true;
@@ -30,7 +34,10 @@ bool read_search_option(int argc, char const* const* argv, int& index,
   if (argument.size() == limit_option.size()) {
     value = index + 1 < argc ? std::string_view(argv[++index]) : "";
   } else if (argument[limit_option.size()] == '=') {
-    value = argument.substr(limit_option.size() + 1);
+    // Not substr, whose range check would pull in the C++ library's
+    // exceptions: the '=' is known to be there.
+    value = {argument.data() + limit_option.size() + 1,
+             argument.size() - limit_option.size() - 1};
   } else {
     return false;
   }

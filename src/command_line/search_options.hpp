@@ -1,6 +1,6 @@
 // The analysis options that --fen and --batch both take:
-// --no-capture-search, --search-limit N (or --search-limit=N) and
-// --no-retractions.
+// --no-capture-search, --always-search, --search-limit N (or
+// --search-limit=N) and --no-retractions.
 #pragma once
 
 #include "wendle/analyse_position.hpp"

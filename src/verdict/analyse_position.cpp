@@ -104,7 +104,9 @@ void judge_checks(board_position const& board, position_analysis& analysis) {
 }
 
 // The search models one king a side and pawns on ranks 2 to 7, and finds
-// nothing new where the pawn counts already fail.
+// nothing new where the pawn counts already fail. It is the costliest
+// check by far, so by default it runs only where it can change the
+// verdict: where nothing cheaper has proved the position impossible.
 void judge_capture_sequence(board_position const& board, board_square pinned,
                             analysis_settings const& settings,
                             position_analysis& analysis) {
@@ -112,7 +114,8 @@ void judge_capture_sequence(board_position const& board, board_square pinned,
       reason_bit(reason::kings) | reason_bit(reason::back_rank_pawn) |
       reason_bit(reason::promotions) | reason_bit(reason::pawn_structure) |
       reason_bit(reason::pawn_captures);
-  if (!settings.capture_search || (analysis.reasons & outside_model) != 0) {
+  if (!settings.capture_search || (analysis.reasons & outside_model) != 0 ||
+      (analysis.reasons != 0 && !settings.search_always)) {
     return;
   }
   capture_search const search = search_capture_sequence(
