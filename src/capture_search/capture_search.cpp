@@ -1,5 +1,6 @@
 #include "wendle/capture_search.hpp"
 
+#include "capture_search/column_bound.hpp"
 #include "capture_search/file_codes.hpp"
 
 #include <cstring>
@@ -60,6 +61,8 @@ struct goal_facts {
   // ever stood below (above) it, so the search keeps it where it is.
   std::uint8_t fixed_bottom = 0;
   std::uint8_t fixed_top = 0;
+  // The goal's files without those pawns, for the column bound.
+  std::array<column_bound::goal_column, 8> columns{};
 };
 
 constexpr bool has_file(std::uint8_t files, int file) {
@@ -185,7 +188,8 @@ constexpr landing last_rank_of(int side, int file) {
 class searcher {
 public:
   searcher(goal_facts const& goal, capture_search_request const& request)
-      : goal_(goal), limit_(request.limit), found_(request.found) {}
+      : goal_(goal), limit_(request.limit), found_(request.found),
+        columns_(goal.columns) {}
 
   outcome search(search_state const& state, int depth);
   [[nodiscard]] long nodes() const { return nodes_; }
@@ -214,7 +218,9 @@ private:
 
   [[nodiscard]] int distance(search_state const& state) const;
   [[nodiscard]] bool at_goal(search_state const& state) const;
-  [[nodiscard]] bool hopeless(search_state const& state) const;
+  [[nodiscard]] bool hopeless(search_state const& state);
+  [[nodiscard]] std::array<std::uint8_t, 8>
+  without_fixed(std::array<std::uint8_t, 8> const& files) const;
   [[nodiscard]] piece_class taken_from_three(search_state const& state,
                                              int side) const;
   [[nodiscard]] piece_class promoted_among_three(search_state const& state,
@@ -255,6 +261,7 @@ private:
   long nodes_ = 0;
   bool memo_ready_ = false;
   bool narrow_ = false;
+  column_bound::bound columns_;
   std::array<memo_entry, memo_size> memo_; // cleared when first needed
 };
 
@@ -292,7 +299,7 @@ bool searcher::at_goal(search_state const& state) const {
 }
 
 // Bounds that every continuation to the goal obeys.
-bool searcher::hopeless(search_state const& state) const {
+bool searcher::hopeless(search_state const& state) {
   std::array<int, 2> pawns{};
   std::array<int, 2> needed{}; // promotions the pieces still need
   std::array<unsigned, 2> pawn_files{};
@@ -348,8 +355,32 @@ bool searcher::hopeless(search_state const& state) const {
   // promotion uses up a pawn.
   int const promotions_left =
       pawns[0] + pawns[1] - goal_.pawns[0] - goal_.pawns[1];
-  return wrong_files >
-         2 * (state.budget[0] + state.budget[1]) + promotions_left;
+  if (wrong_files > 2 * (state.budget[0] + state.budget[1]) + promotions_left) {
+    return true;
+  }
+  column_bound::limits const left{state.budget,
+                                  {pawns[0] - goal_.pawns[0] - needed[0],
+                                   pawns[1] - goal_.pawns[1] - needed[1]},
+                                  needed};
+  return !columns_.fits(without_fixed(state.files), left);
+}
+
+// The files without the pawns that never move, which stay where they are
+// in every state.
+std::array<std::uint8_t, 8>
+searcher::without_fixed(std::array<std::uint8_t, 8> const& files) const {
+  std::array<std::uint8_t, 8> codes = files;
+  for (int file = 0; file < 8; ++file) {
+    auto& code = codes[static_cast<std::size_t>(file)];
+    if (has_file(goal_.fixed_top, file)) {
+      code = static_cast<std::uint8_t>(
+          file_code::removed(file_code::length(code) - 1, code));
+    }
+    if (has_file(goal_.fixed_bottom, file)) {
+      code = static_cast<std::uint8_t>(file_code::removed(0, code));
+    }
+  }
+  return codes;
 }
 
 // Queens, rooks and knights are alike in every step of the model: any of
@@ -861,6 +892,20 @@ goal_facts goal_of(board_position const& board,
     find_fixed_files(board, request.just_stepped, goal);
   }
   find_pawn_needs(goal);
+  for (int file = 0; file < 8; ++file) {
+    auto const index = static_cast<std::size_t>(file);
+    unsigned code = goal.files[index];
+    column_bound::goal_column& column = goal.columns[index];
+    column.white_blocked = has_file(goal.fixed_top, file);
+    column.black_blocked = has_file(goal.fixed_bottom, file);
+    if (column.white_blocked) {
+      code = file_code::removed(file_code::length(code) - 1, code);
+    }
+    if (column.black_blocked) {
+      code = file_code::removed(0, code);
+    }
+    column.code = static_cast<std::uint8_t>(code);
+  }
   for (colour const side : both_colours) {
     auto const index = static_cast<std::size_t>(side_index(side));
     goal.pieces[index] = pieces_of(board, side);

@@ -1,0 +1,60 @@
+// A bound of the capture search, column by column: how each pawn now on a
+// file first leaves it, and what those ways cost each side in captures,
+// in pawns it can lose and in promotions, summed over the files and held
+// against what the two sides have left. A state fails it only when no
+// choice of ways for the eight files fits every limit at once, so that no
+// continuation of the state reaches the goal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace column_bound {
+
+// What the goal asks of one file: its pawns' colours without the pawns
+// that never moved (file_code form), and which promotions those block.
+struct goal_column {
+  std::uint8_t code = 1;
+  bool white_blocked = false; // a black pawn above never moves
+  bool black_blocked = false; // a white pawn below never moves
+};
+
+// What a state has left for the rest of the way, per side (0 white, 1
+// black): captures to make, pawns it can lose and promotions still needed.
+struct limits {
+  std::array<int, 2> captures{};
+  std::array<int, 2> spare_pawns{};
+  std::array<int, 2> promotions{};
+};
+
+// One way of a file: bytes lw, lb, xw, xb, aw, ab, pw, pb, as told in
+// column_bound.cpp.
+using way = std::array<std::uint8_t, 8>;
+
+class bound {
+public:
+  // The goal's files; a file's fixed pawns must already be left out of
+  // the codes given to fits, as they are of the goal's.
+  explicit bound(std::array<goal_column, 8> const& goal);
+
+  // Whether some choice of ways fits; also true when a table ran out of
+  // room, so that a full table never rules a state out.
+  bool fits(std::array<std::uint8_t, 8> const& codes, limits const& left);
+
+private:
+  static constexpr int code_count = 128;
+  static constexpr int pool_size = 8192;
+  struct slot {
+    std::int16_t first = -1; // -1 not yet worked out, -2 too many ways
+    std::int16_t count = 0;
+  };
+
+  slot const& ways_of(int file, unsigned code);
+
+  std::array<goal_column, 8> goal_;
+  std::array<std::array<slot, code_count>, 8> slots_{};
+  std::array<way, pool_size> pool_{};
+  int used_ = 0;
+};
+
+} // namespace column_bound
