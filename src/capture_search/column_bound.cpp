@@ -70,11 +70,12 @@ bool may_promote(unsigned code, int length, std::array<fate, 6> const& fates,
   return true;
 }
 
-// a beats b: no worse in any count that a combination is judged by.
+// a beats b: as many leavers, and no worse in any other count that a
+// combination is judged by. (More leavers are not simply better or worse:
+// each costs a capture, and each can become an arrival.)
 bool beats(way const& a, way const& b) {
-  return a[lw] <= b[lw] && a[lb] <= b[lb] && a[xw] <= b[xw] && a[xb] <= b[xb] &&
-         a[lw] - a[aw] >= b[lw] - b[aw] && a[lb] - a[ab] >= b[lb] - b[ab] &&
-         a[pw] >= b[pw] && a[pb] >= b[pb];
+  return a[lw] == b[lw] && a[lb] == b[lb] && a[xw] <= b[xw] && a[xb] <= b[xb] &&
+         a[aw] <= b[aw] && a[ab] <= b[ab] && a[pw] >= b[pw] && a[pb] >= b[pb];
 }
 
 // A combination of the files so far, every byte the smaller the better:
@@ -214,67 +215,184 @@ bound::slot const& bound::ways_of(int file, unsigned code) {
   return entry;
 }
 
+namespace {
+
+// One side's pawns crossing from file to file, as the combinations carry
+// them: a leaver that has not yet found the arrival it becomes travels on
+// toward the h-file (open > 0), or an arrival waits for a leaver from that
+// side (open < 0). Crossing from one file to the next costs every one of
+// them a capture; a leaver that is not an arrival (it promotes or is
+// captured later) has made one capture; a leaver that comes back to its
+// own file has made two, but it is counted as one, as told at the step.
+// So the captures counted are at most the side's pawn captures, for every
+// way the leavers can become the arrivals.
+struct flow {
+  int open = 0;
+  int captures = 0;
+  int free_leavers = 0; // leavers that are not arrivals
+};
+
+// The choices for one side at a file: the leavers that go on open, 0 to
+// most; the rest stop here.
+struct flow_step {
+  flow base;    // with no leaver going on
+  int most = 0; // how many can go on: then open = most, captures less
+  int own = 0;  // of those, the file's own, which would have cost one each
+};
+
+flow_step step_side(flow const& in, int leavers, int arrivals) {
+  flow_step made;
+  int open = in.open;
+  int captures = in.captures;
+  // Leavers that come in from the a-side become this file's arrivals.
+  int const served = open > 0 ? std::min(open, arrivals) : 0;
+  open -= served;
+  arrivals -= served;
+  // This file's leavers become the arrivals waiting on the a-side.
+  int const waiting = open < 0 ? std::min(leavers, -open) : 0;
+  open += waiting;
+  leavers -= waiting;
+  // A leaver of the file that becomes an arrival there: at least one
+  // capture. (It made two if it came back itself; but two pawns of
+  // neighbouring files that swap places make one each, and the flow, which
+  // never carries pawns both ways over one boundary, counts that swap as
+  // two such returns.) A cost of at least one capture and of at least the
+  // distance is convex in the distance, so some cheapest matching of
+  // leavers to arrivals never crosses, and a flow one way is enough.
+  int const back = std::min(leavers, arrivals);
+  captures += back;
+  leavers -= back;
+  arrivals -= back;
+  if (arrivals > 0) {
+    made.base = {open - arrivals, captures, in.free_leavers};
+    return made;
+  }
+  if (open < 0) {
+    made.base = {open, captures, in.free_leavers};
+    return made;
+  }
+  // open >= 0 leavers from the a-side and the file's own leavers left:
+  // each either stops here, free, or goes on.
+  made.base = {0, captures + leavers, in.free_leavers + open + leavers};
+  made.most = open + leavers;
+  made.own = leavers;
+  return made;
+}
+
+// The flow with go_on leavers going on: the a-side's first, since the
+// file's own that stop cost one capture each and those already cost.
+flow choose(flow_step const& step, int go_on) {
+  flow made = step.base;
+  if (step.most == 0) {
+    return made; // nothing can go on: arrivals may still be waiting
+  }
+  int const incoming = step.most - step.own;
+  int const own = std::max(0, go_on - incoming);
+  made.open = go_on;
+  made.captures -= own;
+  made.free_leavers -= go_on;
+  return made;
+}
+
+constexpr int white_captures = 0;
+constexpr int black_captures = 1;
+constexpr int white_lost = 2;
+constexpr int black_lost = 3;
+constexpr int white_short = 4; // promotions still needed
+constexpr int black_short = 5;
+constexpr int white_open = 6; // open_offset less open
+constexpr int black_open = 7;
+constexpr int open_offset = 32;
+
+} // namespace
+
 bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
-  std::array<unsigned, 8> const most{
-      static_cast<unsigned>(left.captures[0]),
-      static_cast<unsigned>(left.captures[1]),
-      static_cast<unsigned>(std::min(left.captures[1], left.spare_pawns[0])),
-      static_cast<unsigned>(std::min(left.captures[0], left.spare_pawns[1])),
-      0,
-      0,
-      0,
-      0};
   if (left.spare_pawns[0] < 0 || left.spare_pawns[1] < 0 ||
       left.captures[0] < 0 || left.captures[1] < 0) {
     return false;
   }
+  std::array<int, 2> const most_lost{
+      std::min(left.captures[1], left.spare_pawns[0]),
+      std::min(left.captures[0], left.spare_pawns[1])};
   std::array<frontier, 2> frontiers;
   frontier* now = &frontiers[0];
   frontier* next = &frontiers[1];
   sum first = 0;
-  first = with_byte(first, aw, offset);
-  first = with_byte(first, ab, offset);
-  first = with_byte(first, pw, static_cast<unsigned>(left.promotions[0]));
-  first = with_byte(first, pb, static_cast<unsigned>(left.promotions[1]));
+  first =
+      with_byte(first, white_short, static_cast<unsigned>(left.promotions[0]));
+  first =
+      with_byte(first, black_short, static_cast<unsigned>(left.promotions[1]));
+  first = with_byte(first, white_open, open_offset);
+  first = with_byte(first, black_open, open_offset);
   now->add(first);
   for (int file = 0; file < 8; ++file) {
     slot const& ways = ways_of(file, codes[static_cast<std::size_t>(file)]);
     if (ways.first == -2) {
       return true;
     }
+    bool const last = file == 7;
     next->count = 0;
     for (int index = 0; index < now->count; ++index) {
       sum const from = now->sums[static_cast<std::size_t>(index)];
+      std::array<int, 2> const lost_before{
+          static_cast<int>(byte_of(from, white_lost)),
+          static_cast<int>(byte_of(from, black_lost))};
       for (int choice = 0; choice < ways.count; ++choice) {
         way const& taken = pool_[static_cast<std::size_t>(ways.first + choice)];
-        unsigned const white_leavers = byte_of(from, lw) + taken[lw];
-        unsigned const black_leavers = byte_of(from, lb) + taken[lb];
-        unsigned const white_lost = byte_of(from, xw) + taken[xw];
-        unsigned const black_lost = byte_of(from, xb) + taken[xb];
-        if (white_leavers > most[0] || black_leavers > most[1] ||
-            white_lost > most[2] || black_lost > most[3]) {
+        std::array<int, 2> const lost{lost_before[0] + taken[xw],
+                                      lost_before[1] + taken[xb]};
+        if (lost[0] > most_lost[0] || lost[1] > most_lost[1]) {
           continue;
         }
-        // 64 less (leavers - arrivals): what leavers still to come, at
-        // most the captures left, can no longer make up is a failure.
-        unsigned const white_short = byte_of(from, aw) + taken[aw] - taken[lw];
-        unsigned const black_short = byte_of(from, ab) + taken[ab] - taken[lb];
-        if (white_short > offset + most[0] - white_leavers ||
-            black_short > offset + most[1] - black_leavers) {
+        std::array<flow_step, 2> steps;
+        std::array<int, 2> still{};
+        for (int side = 0; side < 2; ++side) {
+          auto const at = static_cast<std::size_t>(side);
+          int const captures_at = side == 0 ? white_captures : black_captures;
+          int const open_at = side == 0 ? white_open : black_open;
+          int const short_at = side == 0 ? white_short : black_short;
+          flow const in{open_offset - static_cast<int>(byte_of(from, open_at)),
+                        static_cast<int>(byte_of(from, captures_at)), 0};
+          steps[at] = step_side(in, taken[side == 0 ? lw : lb],
+                                taken[side == 0 ? aw : ab]);
+          still[at] = static_cast<int>(byte_of(from, short_at)) -
+                      taken[side == 0 ? pw : pb];
+        }
+        // The arrivals still waiting at the h-file have no leaver left.
+        if (last && (steps[0].base.open < 0 || steps[1].base.open < 0)) {
           continue;
         }
-        unsigned const white_needed =
-            byte_of(from, pw) -
-            std::min(byte_of(from, pw), unsigned{taken[pw]});
-        unsigned const black_needed =
-            byte_of(from, pb) -
-            std::min(byte_of(from, pb), unsigned{taken[pb]});
-        sum const made = sum{white_leavers} | sum{black_leavers} << 8U |
-                         sum{white_lost} << 16U | sum{black_lost} << 24U |
-                         sum{white_short} << 32U | sum{black_short} << 40U |
-                         sum{white_needed} << 48U | sum{black_needed} << 56U;
-        if (!next->add(made)) {
-          return true;
+        int const white_most = last ? 0 : steps[0].most;
+        int const black_most = last ? 0 : steps[1].most;
+        for (int white = 0; white <= white_most; ++white) {
+          flow const w = choose(steps[0], white);
+          int const white_spent = w.captures + (w.open < 0 ? -w.open : w.open);
+          if (white_spent > left.captures[0]) {
+            continue;
+          }
+          for (int black = 0; black <= black_most; ++black) {
+            flow const b = choose(steps[1], black);
+            int const black_spent =
+                b.captures + (b.open < 0 ? -b.open : b.open);
+            if (black_spent > left.captures[1]) {
+              continue;
+            }
+            auto const short_of = [](int still_needed, int freed) {
+              return static_cast<unsigned>(std::max(0, still_needed - freed));
+            };
+            sum const made =
+                sum{static_cast<unsigned>(white_spent)} |
+                sum{static_cast<unsigned>(black_spent)} << 8U |
+                sum{static_cast<unsigned>(lost[0])} << 16U |
+                sum{static_cast<unsigned>(lost[1])} << 24U |
+                sum{short_of(still[0], w.free_leavers)} << 32U |
+                sum{short_of(still[1], b.free_leavers)} << 40U |
+                sum{static_cast<unsigned>(open_offset - w.open)} << 48U |
+                sum{static_cast<unsigned>(open_offset - b.open)} << 56U;
+            if (!next->add(made)) {
+              return true;
+            }
+          }
         }
       }
     }
@@ -285,9 +403,7 @@ bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
   }
   for (int index = 0; index < now->count; ++index) {
     sum const made = now->sums[static_cast<std::size_t>(index)];
-    // leavers - arrivals >= 0 and >= the promotions still needed.
-    if (byte_of(made, aw) + byte_of(made, pw) <= offset &&
-        byte_of(made, ab) + byte_of(made, pb) <= offset) {
+    if (byte_of(made, white_short) == 0 && byte_of(made, black_short) == 0) {
       return true;
     }
   }
