@@ -9,9 +9,43 @@
 // Every move is taken back that could have led to the board; a move taken
 // back here that the game could not have made only costs reach, never
 // soundness, so the rules below leave out nothing a game can do: a capture
-// may have taken any man but a king, and castling rights are not asked for.
+// may have taken any man but a king, and of the castling rights only what
+// they prove about the squares their men have never left is used.
 
 namespace {
+
+// The squares whose man has stood there since the start. A castling right
+// held says that its king and its rook have never moved, so each stands
+// where it started and has stood there all game. The last move neither
+// started on such a square (that would have been the man's own move) nor
+// ended on one (after a move the man on its destination is the one that
+// made it). So a colour that holds either right has made no king move,
+// castling included, and a rook's move to its home square was not made
+// while that rook's right is held; the other wing's right, and the other
+// colour's, say nothing of it. The side to move's squares are in the set
+// as well, though on a board whose rights fit its men (the castling check
+// comes first) they hold that side's own men, which a move of the other
+// side neither leaves nor lands on, so they rule nothing out there.
+constexpr square_set unmoved_squares(std::uint8_t rights) {
+  constexpr std::array<std::array<board_square, 3>, 4> homes{{
+      {white_kingside, board_square_at(4, 1), board_square_at(7, 1)},
+      {white_queenside, board_square_at(4, 1), board_square_at(0, 1)},
+      {black_kingside, board_square_at(4, 8), board_square_at(7, 8)},
+      {black_queenside, board_square_at(4, 8), board_square_at(0, 8)},
+  }};
+  square_set squares = 0;
+  for (auto const& [right, king, rook] : homes) {
+    if ((rights & right) != 0) {
+      squares |= square_bit(king) | square_bit(rook);
+    }
+  }
+  return squares;
+}
+
+static_assert(unmoved_squares(0) == 0 &&
+              unmoved_squares(white_kingside) == 0x90 &&
+              unmoved_squares(black_queenside | black_kingside) ==
+                  0x9100000000000000U);
 
 constexpr std::array<man_kind, 5> takeable{man_kind::queen, man_kind::rook,
                                            man_kind::bishop, man_kind::knight,
@@ -23,16 +57,23 @@ struct last_move_finder {
   colour mover;   // the side that made the move
   colour waiting; // the side to move now
   square_set occupied;
+  square_set unmoved;
   int count = 0;
 
   [[nodiscard]] bool enough() const {
     return request.found == nullptr && count > 0;
   }
 
-  // Keeps the move if its earlier position passes the cheap checks: above
+  // Keeps the move if it touches no square a castling right proves its man
+  // never left, and its earlier position passes the cheap checks: above
   // all, the side to move now, which was not to move then, is not in check
   // there, and a capture has not given a side more men than it can have.
+  // (A capture takes on its destination, en passant on rank 4 or 5, so the
+  // squares the move started and ended on are all there is to look at.)
   void offer(retraction const& move) {
+    if (((square_bit(move.from) | square_bit(move.to)) & unmoved) != 0) {
+      return;
+    }
     board_position const before = position_before(board, move);
     board_square const king =
         std::countr_zero(before.of(waiting, man_kind::king));
@@ -239,8 +280,12 @@ board_position position_before(board_position const& board,
 
 int find_last_moves(board_position const& board, last_move_request request) {
   colour const mover = opponent_of(board.side_to_move);
-  last_move_finder finder{board, request, mover, board.side_to_move,
-                          board.occupied()};
+  last_move_finder finder{board,
+                          request,
+                          mover,
+                          board.side_to_move,
+                          board.occupied(),
+                          unmoved_squares(board.castling)};
   finder.find();
   return finder.count;
 }

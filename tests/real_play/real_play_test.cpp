@@ -80,6 +80,12 @@ TEST(real_play, no_position_is_impossible_and_no_capture_count_too_high) {
   std::vector<std::string> const files = files_to_read();
   ASSERT_FALSE(files.empty()) << "WENDLE_REAL_PLAY_FILES names no file";
   long positions = 0;
+  // Positions whose last move was made by a side that still holds a
+  // castling right, and those of them where the side to move is in check
+  // (where that right can decide the verdict): what the rights rules of
+  // the last move are tried on.
+  long moved_holding_right = 0;
+  long checked_holding_right = 0;
   int failures = 0;
   for (std::string const& name : files) {
     std::ifstream input(name);
@@ -103,6 +109,13 @@ TEST(real_play, no_position_is_impossible_and_no_capture_count_too_high) {
         position_analysis const cheap = analyse_position(
             reading.position, {.capture_search = false, .last_move = false});
         board_square const stepped = cheap.just_stepped();
+        int const mover_rights = previous.side_to_move == colour::white
+                                     ? white_kingside | white_queenside
+                                     : black_kingside | black_queenside;
+        if ((reading.position.castling & mover_rights) != 0) {
+          ++moved_holding_right;
+          checked_holding_right += cheap.checkers > 0 ? 1 : 0;
+        }
         if (!has_true_last_move({previous, reading.position}, stepped) &&
             ++failures <= 20) {
           ADD_FAILURE() << name << ": " << line
@@ -137,7 +150,11 @@ TEST(real_play, no_position_is_impossible_and_no_capture_count_too_high) {
   }
   EXPECT_EQ(failures, 0);
   EXPECT_GT(positions, 1000);
-  std::printf("%ld positions from real play checked\n", positions);
+  EXPECT_GT(moved_holding_right, 1000);
+  EXPECT_GT(checked_holding_right, 100);
+  std::printf("%ld positions from real play checked, %ld moved into by a "
+              "side holding a castling right, %ld of them in check\n",
+              positions, moved_holding_right, checked_holding_right);
 }
 
 } // namespace
