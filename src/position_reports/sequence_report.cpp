@@ -189,9 +189,13 @@ void write_capture_explanation(board_position const& board,
     out.put(" states without finding one or ruling one out\n");
     return;
   }
+  // A search that runs expands its start at least, so none ran: either a
+  // cheaper check settled the position or the search was left out.
   if (analysis.search_nodes == 0) {
-    out.put("  not searched: the checks above already prove the position "
-            "impossible\n");
+    out.put(analysis.impossible()
+                ? "  not searched: the checks above already prove the position "
+                  "impossible\n"
+                : "  not searched: the capture search was left out\n");
     return;
   }
   capture_sequence sequence;
