@@ -358,10 +358,18 @@ bool searcher::hopeless(search_state const& state) {
   if (wrong_files > 2 * (state.budget[0] + state.budget[1]) + promotions_left) {
     return true;
   }
-  column_bound::limits const left{state.budget,
-                                  {pawns[0] - goal_.pawns[0] - needed[0],
-                                   pawns[1] - goal_.pawns[1] - needed[1]},
-                                  needed};
+  column_bound::limits left{state.budget,
+                            {pawns[0] - goal_.pawns[0] - needed[0],
+                             pawns[1] - goal_.pawns[1] - needed[1]},
+                            needed};
+  for (std::size_t side = 0; side < 2; ++side) {
+    auto const short_of = [&](piece_class kind) {
+      auto const at = static_cast<std::size_t>(kind);
+      return std::max(0, goal_.pieces[side][at] - state.pieces[side][at]);
+    };
+    left.light_bishops[side] = short_of(piece_class::light_bishop);
+    left.dark_bishops[side] = short_of(piece_class::dark_bishop);
+  }
   return !columns_.fits(without_fixed(state.files), left);
 }
 

@@ -3,6 +3,7 @@
 #include "capture_search/file_codes.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 // Each pawn now on a file ends its stay there in one of four ways: it is a
@@ -78,56 +79,57 @@ bool beats(way const& a, way const& b) {
          a[aw] <= b[aw] && a[ab] <= b[ab] && a[pw] >= b[pw] && a[pb] >= b[pb];
 }
 
-// A combination of the files so far, every byte the smaller the better:
-// leavers lw, lb; captured xw, xb; then 64 less leavers less arrivals, per
-// side; then the promotions still needed beyond the promoters, per side.
-using sum = std::uint64_t;
-constexpr int offset = 64;
-constexpr sum high_bits = 0x8080808080808080U;
+// A combination of the files so far, for both sides: what it has spent,
+// as bytes that are every one the smaller the better (the order is that of
+// the constants below). Bytes stay below 128, so that one subtraction
+// compares eight of them.
+using half = std::uint64_t;
+constexpr half high_bits = 0x8080808080808080U;
 
-// Every byte of a no greater than b's: bytes stay below 128.
-constexpr bool no_greater(sum a, sum b) {
+constexpr bool no_greater(half a, half b) {
   return (((b | high_bits) - a) & high_bits) == high_bits;
 }
 
 static_assert(no_greater(0x0102, 0x0102) && no_greater(0x0101, 0x0102) &&
               !no_greater(0x0201, 0x0102));
 
-constexpr unsigned byte_of(sum value, int index) {
-  return static_cast<unsigned>(value >> (8U * static_cast<unsigned>(index))) &
-         0xFFU;
-}
+struct combination {
+  std::array<std::uint8_t, 16> bytes{};
 
-constexpr sum with_byte(sum value, int index, unsigned byte) {
-  unsigned const shift = 8U * static_cast<unsigned>(index);
-  return (value & ~(sum{0xFF} << shift)) | (sum{byte} << shift);
-}
+  [[nodiscard]] bool no_greater_than(combination const& other) const {
+    std::array<half, 2> mine{};
+    std::array<half, 2> theirs{};
+    std::memcpy(mine.data(), bytes.data(), sizeof mine);
+    std::memcpy(theirs.data(), other.bytes.data(), sizeof theirs);
+    return no_greater(mine[0], theirs[0]) && no_greater(mine[1], theirs[1]);
+  }
+};
 
 constexpr int frontier_size = 512;
 
 struct frontier {
   int count = 0;
-  std::array<sum, frontier_size> sums;
+  std::array<combination, frontier_size> entries;
 
   // False when there is no room left.
-  bool add(sum candidate) {
+  bool add(combination const& candidate) {
     for (int index = 0; index < count; ++index) {
-      if (no_greater(sums[static_cast<std::size_t>(index)], candidate)) {
+      if (entries[static_cast<std::size_t>(index)].no_greater_than(candidate)) {
         return true;
       }
     }
     int kept = 0;
     for (int index = 0; index < count; ++index) {
-      sum const old = sums[static_cast<std::size_t>(index)];
-      if (!no_greater(candidate, old)) {
-        sums[static_cast<std::size_t>(kept++)] = old;
+      combination const& old = entries[static_cast<std::size_t>(index)];
+      if (!candidate.no_greater_than(old)) {
+        entries[static_cast<std::size_t>(kept++)] = old;
       }
     }
     count = kept;
     if (count == frontier_size) {
       return false;
     }
-    sums[static_cast<std::size_t>(count++)] = candidate;
+    entries[static_cast<std::size_t>(count++)] = candidate;
     return true;
   }
 };
@@ -294,18 +296,34 @@ flow choose(flow_step const& step, int go_on) {
   return made;
 }
 
-constexpr int white_captures = 0;
-constexpr int black_captures = 1;
-constexpr int white_lost = 2;
-constexpr int black_lost = 3;
-constexpr int white_short = 4; // promotions still needed
-constexpr int black_short = 5;
-constexpr int white_open = 6; // open_offset less open
-constexpr int black_open = 7;
+// One side's bytes in a combination, at 0 for white and 1 for black.
+constexpr std::size_t spent_at = 0; // captures counted
+constexpr std::size_t lost_at = 2;  // pawns captured
+constexpr std::size_t open_at = 4;  // open_offset less open
+constexpr std::size_t light_at = 6; // promotions less promoters that can
+constexpr std::size_t dark_at = 8;  // make a light (dark) bishop free
 constexpr int open_offset = 32;
+
+// Whether a pawn of the side promoting on the file, without a capture,
+// lands on a light square: a8 is light, a1 dark.
+constexpr bool light_promotion(int side, int file) {
+  return (file % 2 == 0) == (side == 0);
+}
+
+static_assert(light_promotion(0, 0) && !light_promotion(1, 0) &&
+              light_promotion(1, 7));
 
 } // namespace
 
+// The promoters of a side, by the colour of the square each can promote
+// on without a further capture: a pawn that promotes from its file, that
+// file's; a leaver that stops on a file (as it does after crossing into
+// it), that file's; a file's own leaver that stops, it is on a
+// neighbouring file, whose colour is the other. A promoter that makes a
+// bishop of the other colour takes on the last rank first: one capture
+// more. So the side needs at least, beyond the captures counted, the
+// bishops of each colour its promoters of that colour cannot make, and
+// promoters enough for every promotion it needs.
 bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
   if (left.spare_pawns[0] < 0 || left.spare_pawns[1] < 0 ||
       left.captures[0] < 0 || left.captures[1] < 0) {
@@ -317,13 +335,13 @@ bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
   std::array<frontier, 2> frontiers;
   frontier* now = &frontiers[0];
   frontier* next = &frontiers[1];
-  sum first = 0;
-  first =
-      with_byte(first, white_short, static_cast<unsigned>(left.promotions[0]));
-  first =
-      with_byte(first, black_short, static_cast<unsigned>(left.promotions[1]));
-  first = with_byte(first, white_open, open_offset);
-  first = with_byte(first, black_open, open_offset);
+  combination first;
+  for (std::size_t side = 0; side < 2; ++side) {
+    auto const total = static_cast<std::uint8_t>(left.promotions[side]);
+    first.bytes[open_at + side] = open_offset;
+    first.bytes[light_at + side] = total;
+    first.bytes[dark_at + side] = total;
+  }
   now->add(first);
   for (int file = 0; file < 8; ++file) {
     slot const& ways = ways_of(file, codes[static_cast<std::size_t>(file)]);
@@ -333,62 +351,68 @@ bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
     bool const last = file == 7;
     next->count = 0;
     for (int index = 0; index < now->count; ++index) {
-      sum const from = now->sums[static_cast<std::size_t>(index)];
-      std::array<int, 2> const lost_before{
-          static_cast<int>(byte_of(from, white_lost)),
-          static_cast<int>(byte_of(from, black_lost))};
+      combination const& from = now->entries[static_cast<std::size_t>(index)];
       for (int choice = 0; choice < ways.count; ++choice) {
         way const& taken = pool_[static_cast<std::size_t>(ways.first + choice)];
-        std::array<int, 2> const lost{lost_before[0] + taken[xw],
-                                      lost_before[1] + taken[xb]};
+        std::array<int, 2> const lost{from.bytes[lost_at] + taken[xw],
+                                      from.bytes[lost_at + 1] + taken[xb]};
         if (lost[0] > most_lost[0] || lost[1] > most_lost[1]) {
           continue;
         }
         std::array<flow_step, 2> steps;
-        std::array<int, 2> still{};
-        for (int side = 0; side < 2; ++side) {
-          auto const at = static_cast<std::size_t>(side);
-          int const captures_at = side == 0 ? white_captures : black_captures;
-          int const open_at = side == 0 ? white_open : black_open;
-          int const short_at = side == 0 ? white_short : black_short;
-          flow const in{open_offset - static_cast<int>(byte_of(from, open_at)),
-                        static_cast<int>(byte_of(from, captures_at)), 0};
-          steps[at] = step_side(in, taken[side == 0 ? lw : lb],
-                                taken[side == 0 ? aw : ab]);
-          still[at] = static_cast<int>(byte_of(from, short_at)) -
-                      taken[side == 0 ? pw : pb];
+        for (std::size_t side = 0; side < 2; ++side) {
+          flow const in{open_offset - from.bytes[open_at + side],
+                        from.bytes[spent_at + side], 0};
+          steps[side] = step_side(in, taken[side == 0 ? lw : lb],
+                                  taken[side == 0 ? aw : ab]);
         }
         // The arrivals still waiting at the h-file have no leaver left.
         if (last && (steps[0].base.open < 0 || steps[1].base.open < 0)) {
           continue;
         }
-        int const white_most = last ? 0 : steps[0].most;
-        int const black_most = last ? 0 : steps[1].most;
-        for (int white = 0; white <= white_most; ++white) {
-          flow const w = choose(steps[0], white);
-          int const white_spent = w.captures + (w.open < 0 ? -w.open : w.open);
-          if (white_spent > left.captures[0]) {
-            continue;
-          }
-          for (int black = 0; black <= black_most; ++black) {
-            flow const b = choose(steps[1], black);
-            int const black_spent =
-                b.captures + (b.open < 0 ? -b.open : b.open);
-            if (black_spent > left.captures[1]) {
+        // Each side's choices of how many leavers go on, and what each
+        // leaves in the combination's bytes; then every pair of them.
+        std::array<std::array<combination, 16>, 2> halves{};
+        std::array<int, 2> counts{};
+        for (std::size_t side = 0; side < 2; ++side) {
+          int const most = last ? 0 : std::min(steps[side].most, 15);
+          bool const light_here = light_promotion(static_cast<int>(side), file);
+          int const promoters = taken[side == 0 ? pw : pb];
+          for (int go_on = 0; go_on <= most; ++go_on) {
+            flow const made = choose(steps[side], go_on);
+            int const spent = made.captures + std::abs(made.open);
+            if (spent > left.captures[side]) {
               continue;
             }
-            auto const short_of = [](int still_needed, int freed) {
-              return static_cast<unsigned>(std::max(0, still_needed - freed));
-            };
-            sum const made =
-                sum{static_cast<unsigned>(white_spent)} |
-                sum{static_cast<unsigned>(black_spent)} << 8U |
-                sum{static_cast<unsigned>(lost[0])} << 16U |
-                sum{static_cast<unsigned>(lost[1])} << 24U |
-                sum{short_of(still[0], w.free_leavers)} << 32U |
-                sum{short_of(still[1], b.free_leavers)} << 40U |
-                sum{static_cast<unsigned>(open_offset - w.open)} << 48U |
-                sum{static_cast<unsigned>(open_offset - b.open)} << 56U;
+            // Promoters on this file's colour, and on the other.
+            int const own_stopped =
+                steps[side].own -
+                std::max(0, go_on - (steps[side].most - steps[side].own));
+            int const here = promoters + made.free_leavers - own_stopped;
+            std::array<int, 2> gained{here, own_stopped}; // light, dark
+            if (!light_here) {
+              std::swap(gained[0], gained[1]);
+            }
+            combination& part =
+                halves[side][static_cast<std::size_t>(counts[side]++)];
+            part.bytes[spent_at + side] = static_cast<std::uint8_t>(spent);
+            part.bytes[lost_at + side] = static_cast<std::uint8_t>(lost[side]);
+            part.bytes[open_at + side] =
+                static_cast<std::uint8_t>(open_offset - made.open);
+            part.bytes[light_at + side] = static_cast<std::uint8_t>(
+                std::max(0, from.bytes[light_at + side] - gained[0]));
+            part.bytes[dark_at + side] = static_cast<std::uint8_t>(
+                std::max(0, from.bytes[dark_at + side] - gained[1]));
+          }
+        }
+        for (int white = 0; white < counts[0]; ++white) {
+          for (int black = 0; black < counts[1]; ++black) {
+            combination made = halves[0][static_cast<std::size_t>(white)];
+            combination const& other =
+                halves[1][static_cast<std::size_t>(black)];
+            for (std::size_t at = 1; at < made.bytes.size(); at += 2) {
+              made.bytes[at] = other.bytes[at];
+            }
             if (!next->add(made)) {
               return true;
             }
@@ -402,8 +426,25 @@ bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
     std::swap(now, next);
   }
   for (int index = 0; index < now->count; ++index) {
-    sum const made = now->sums[static_cast<std::size_t>(index)];
-    if (byte_of(made, white_short) == 0 && byte_of(made, black_short) == 0) {
+    combination const& made = now->entries[static_cast<std::size_t>(index)];
+    bool fitting = true;
+    for (std::size_t side = 0; side < 2 && fitting; ++side) {
+      // Promoters short of all promotions: light_at and dark_at count the
+      // promotions less the promoters of one colour, so the promoters of
+      // both are total - light + total - dark.
+      int const total = left.promotions[side];
+      int const light_short = made.bytes[light_at + side];
+      int const dark_short = made.bytes[dark_at + side];
+      int const promoters = (total - light_short) + (total - dark_short);
+      int const light_missing =
+          std::max(0, left.light_bishops[side] - (total - light_short));
+      int const dark_missing =
+          std::max(0, left.dark_bishops[side] - (total - dark_short));
+      fitting = promoters >= total &&
+                made.bytes[spent_at + side] + light_missing + dark_missing <=
+                    left.captures[side];
+    }
+    if (fitting) {
       return true;
     }
   }

@@ -25,6 +25,9 @@ struct limits {
   std::array<int, 2> captures{};
   std::array<int, 2> spare_pawns{};
   std::array<int, 2> promotions{};
+  // Of the promotions, those to bishops of each square colour.
+  std::array<int, 2> light_bishops{};
+  std::array<int, 2> dark_bishops{};
 };
 
 // One way of a file: bytes lw, lb, xw, xb, aw, ab, pw, pb, as told in
