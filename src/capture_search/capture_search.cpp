@@ -201,7 +201,7 @@ public:
   }
 
 private:
-  static constexpr std::size_t memo_size = 16384;
+  static constexpr std::size_t memo_size = 32768;
   // States are remembered only once a search has gone on this long: most
   // finish sooner, and clearing the table would cost them more than it
   // saves.
@@ -249,10 +249,14 @@ private:
   void record_goal(search_state const& state, int depth);
   bool remembered(memo_entry const& key);
 
+  // States ruled out by the bounds (their files' top bit set) have a half
+  // of the table to themselves: there are many more of them than of
+  // states searched through, which they would otherwise push out.
   memo_entry& slot(memo_entry const& key) {
     std::uint64_t const mixed =
         key.files * 0x9E3779B97F4A7C15U ^ key.pieces * 0xC2B2AE3D27D4EB4FU;
-    return memo_[static_cast<std::size_t>(mixed >> 50U)];
+    std::size_t const half = (key.files >> 63U) != 0 ? memo_size / 2 : 0;
+    return memo_[half + static_cast<std::size_t>(mixed >> 50U)];
   }
 
   goal_facts const& goal_;
@@ -265,7 +269,7 @@ private:
   std::array<memo_entry, memo_size> memo_; // cleared when first needed
 };
 
-static_assert(std::size_t{1} << 14U == 16384);
+static_assert(std::size_t{1} << 14U == 32768 / 2);
 
 // How far the files are from the goal's: pawns to take out plus pawns to
 // bring in, file by file. Only for the order in which steps are tried.
@@ -725,7 +729,10 @@ search_state follow_up(search_state const& state, capture_step const& step,
 }
 
 // The key holds what decides which steps follow: files, pieces, and where
-// a piece may take a pawn next.
+// a piece may take a pawn next (the low following_bits).
+constexpr std::uint64_t following_bits = (std::uint64_t{1} << 14U) - 1U;
+constexpr std::uint64_t ruled_out_mark = std::uint64_t{1} << 63U;
+
 memo_entry key_of(search_state const& state) {
   std::uint64_t const landed =
       state.landed_file < 0
@@ -770,11 +777,20 @@ outcome searcher::search(search_state const& state, int depth) {
     record_goal(state, depth);
     return outcome::found;
   }
-  if (hopeless(state)) {
+  // A state the bounds rule out is remembered too, under its files and
+  // pieces alone (marked so, as no file code uses a byte's top bit): the
+  // bounds read nothing else, and the same child comes up from many
+  // parents.
+  memo_entry const key = key_of(state);
+  memo_entry const ruled_out{key.files | ruled_out_mark,
+                             key.pieces & ~following_bits};
+  if (remembered(key) || remembered(ruled_out)) {
     return outcome::failed;
   }
-  memo_entry const key = key_of(state);
-  if (remembered(key)) {
+  if (hopeless(state)) {
+    if (memo_ready_) {
+      slot(ruled_out) = ruled_out;
+    }
     return outcome::failed;
   }
   // Steps that bring the files nearer the goal's first, then those that
