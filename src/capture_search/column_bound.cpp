@@ -93,48 +93,36 @@ constexpr bool no_greater(half a, half b) {
 static_assert(no_greater(0x0102, 0x0102) && no_greater(0x0101, 0x0102) &&
               !no_greater(0x0201, 0x0102));
 
-struct combination {
-  std::array<std::uint8_t, 16> bytes{};
-
-  [[nodiscard]] bool no_greater_than(combination const& other) const {
-    std::array<half, 2> mine{};
-    std::array<half, 2> theirs{};
-    std::memcpy(mine.data(), bytes.data(), sizeof mine);
-    std::memcpy(theirs.data(), other.bytes.data(), sizeof theirs);
-    return no_greater(mine[0], theirs[0]) && no_greater(mine[1], theirs[1]);
-  }
-};
-
-constexpr int frontier_size = 512;
-
-struct frontier {
-  int count = 0;
-  std::array<combination, frontier_size> entries;
-
-  // False when there is no room left.
-  bool add(combination const& candidate) {
-    for (int index = 0; index < count; ++index) {
-      if (entries[static_cast<std::size_t>(index)].no_greater_than(candidate)) {
-        return true;
-      }
-    }
-    int kept = 0;
-    for (int index = 0; index < count; ++index) {
-      combination const& old = entries[static_cast<std::size_t>(index)];
-      if (!candidate.no_greater_than(old)) {
-        entries[static_cast<std::size_t>(kept++)] = old;
-      }
-    }
-    count = kept;
-    if (count == frontier_size) {
-      return false;
-    }
-    entries[static_cast<std::size_t>(count++)] = candidate;
-    return true;
-  }
-};
-
 } // namespace
+
+bool combination::no_greater_than(combination const& other) const {
+  std::array<half, 2> mine{};
+  std::array<half, 2> theirs{};
+  std::memcpy(mine.data(), bytes.data(), sizeof mine);
+  std::memcpy(theirs.data(), other.bytes.data(), sizeof theirs);
+  return no_greater(mine[0], theirs[0]) && no_greater(mine[1], theirs[1]);
+}
+
+bool frontier::add(combination const& candidate) {
+  for (int index = 0; index < count; ++index) {
+    if (entries[static_cast<std::size_t>(index)].no_greater_than(candidate)) {
+      return true;
+    }
+  }
+  int kept = 0;
+  for (int index = 0; index < count; ++index) {
+    combination const& old = entries[static_cast<std::size_t>(index)];
+    if (!candidate.no_greater_than(old)) {
+      entries[static_cast<std::size_t>(kept++)] = old;
+    }
+  }
+  count = kept;
+  if (count == frontier_size) {
+    return false;
+  }
+  entries[static_cast<std::size_t>(count++)] = candidate;
+  return true;
+}
 
 bound::bound(std::array<goal_column, 8> const& goal) : goal_(goal) {}
 
@@ -332,10 +320,10 @@ bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
   std::array<int, 2> const most_lost{
       std::min(left.captures[1], left.spare_pawns[0]),
       std::min(left.captures[0], left.spare_pawns[1])};
-  std::array<frontier, 2> frontiers;
-  frontier* now = &frontiers[0];
-  frontier* next = &frontiers[1];
-  combination first;
+  frontier* now = &frontiers_[0];
+  frontier* next = &frontiers_[1];
+  now->count = 0;
+  combination first{};
   for (std::size_t side = 0; side < 2; ++side) {
     auto const total = static_cast<std::uint8_t>(left.promotions[side]);
     first.bytes[open_at + side] = open_offset;
@@ -372,7 +360,7 @@ bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
         }
         // Each side's choices of how many leavers go on, and what each
         // leaves in the combination's bytes; then every pair of them.
-        std::array<std::array<combination, 16>, 2> halves{};
+        std::array<std::array<combination, 16>, 2> halves;
         std::array<int, 2> counts{};
         for (std::size_t side = 0; side < 2; ++side) {
           int const most = last ? 0 : std::min(steps[side].most, 15);
@@ -395,6 +383,7 @@ bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
             }
             combination& part =
                 halves[side][static_cast<std::size_t>(counts[side]++)];
+            part = combination{};
             part.bytes[spent_at + side] = static_cast<std::uint8_t>(spent);
             part.bytes[lost_at + side] = static_cast<std::uint8_t>(lost[side]);
             part.bytes[open_at + side] =

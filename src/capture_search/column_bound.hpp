@@ -34,6 +34,30 @@ struct limits {
 // column_bound.cpp.
 using way = std::array<std::uint8_t, 8>;
 
+// A combination of the files so far, for both sides: what it has spent,
+// as bytes that are every one the smaller the better (their order is told
+// in column_bound.cpp). Bytes stay below 128, so that one subtraction
+// compares eight of them.
+struct combination {
+  // No initialiser: the search makes many and fills each; combination{}
+  // is all zero.
+  std::array<std::uint8_t, 16> bytes;
+
+  [[nodiscard]] bool no_greater_than(combination const& other) const;
+};
+
+inline constexpr int frontier_size = 512;
+
+// The combinations that no other one beats.
+struct frontier {
+  int count = 0;
+  std::array<combination, frontier_size> entries;
+
+  // Keeps the candidate unless one kept beats it, and drops those it
+  // beats; false when there is no room left.
+  bool add(combination const& candidate);
+};
+
 class bound {
 public:
   // The goal's files; a file's fixed pawns must already be left out of
@@ -58,6 +82,7 @@ private:
   std::array<std::array<slot, code_count>, 8> slots_{};
   std::array<way, pool_size> pool_{};
   int used_ = 0;
+  std::array<frontier, 2> frontiers_{}; // the files so far and the next
 };
 
 } // namespace column_bound
