@@ -195,9 +195,13 @@ public:
   [[nodiscard]] long nodes() const { return nodes_; }
   // A first, narrow search tries only steps that bring the files no further
   // from the goal's; it can find a sequence but never rule one out.
+  // States searched through fail or not by the steps tried, so they are
+  // forgotten when those change; states the bounds rule out stay so.
   void narrow(bool only_nearer) {
     narrow_ = only_nearer;
-    memo_ready_ = false;
+    if (memo_ready_) {
+      std::memset(memo_.data(), 0, sizeof memo_ / 2);
+    }
   }
 
 private:
