@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <numeric>
 
 namespace {
 
@@ -47,9 +46,29 @@ std::string class_name(piece_class kind) {
 
 } // namespace
 
+bool model_file::insert(std::size_t place, model_pawn pawn) {
+  if (count == room || place > count) {
+    return false;
+  }
+  std::copy_backward(pawns.begin() + static_cast<std::ptrdiff_t>(place),
+                     pawns.begin() + static_cast<std::ptrdiff_t>(count),
+                     pawns.begin() + static_cast<std::ptrdiff_t>(count + 1));
+  pawns.at(place) = pawn;
+  ++count;
+  return true;
+}
+
+void model_file::erase(std::size_t place) {
+  std::copy(pawns.begin() + static_cast<std::ptrdiff_t>(place + 1),
+            pawns.begin() + static_cast<std::ptrdiff_t>(count),
+            pawns.begin() + static_cast<std::ptrdiff_t>(place));
+  --count;
+}
+
 model_state::model_state() {
   for (model_file& file : files) {
-    file = {{false, true}, {true, true}};
+    file.insert(0, {false, true});
+    file.insert(1, {true, true});
   }
   pieces = {start_pieces, start_pieces};
 }
@@ -87,7 +106,7 @@ bool play(model_state& state, capture_step const& step) {
         !in_range(step.place, into.size()) || into[step.place].black == black) {
       return false;
     }
-    from.erase(from.begin() + step.from_place);
+    from.erase(step.from_place);
     into[step.place] = {black, false};
     return true;
   case step_kind::pawn_takes_piece:
@@ -95,7 +114,7 @@ bool play(model_state& state, capture_step const& step) {
         step.place > into.size() || state.pieces[other][taken] <= 0) {
       return false;
     }
-    from.erase(from.begin() + step.from_place);
+    from.erase(step.from_place);
     // A pawn put below a white pawn (above a black one) means that one has
     // left its starting square.
     if (step.place == 0 && !into.empty() && !into.front().black) {
@@ -104,7 +123,7 @@ bool play(model_state& state, capture_step const& step) {
     if (step.place == into.size() && !into.empty() && into.back().black) {
       into.back().unmoved = false;
     }
-    into.insert(into.begin() + step.place, model_pawn{black, false});
+    into.insert(step.place, model_pawn{black, false});
     state.pieces[other][taken]--;
     return true;
   case step_kind::piece_takes_pawn:
@@ -112,7 +131,7 @@ bool play(model_state& state, capture_step const& step) {
         into[step.place].black == black) {
       return false;
     }
-    into.erase(into.begin() + step.place);
+    into.erase(step.place);
     return true;
   case step_kind::promotion_capture:
   case step_kind::promotion: {
@@ -132,7 +151,7 @@ bool play(model_state& state, capture_step const& step) {
       }
       state.pieces[other][taken]--;
     }
-    from.erase(from.begin() + step.from_place);
+    from.erase(step.from_place);
     state.pieces[mover][promoted]++;
     return true;
   }
@@ -148,16 +167,18 @@ std::string column_of(model_file const& file) {
   return column;
 }
 
+unsigned code_of(model_file const& file) {
+  unsigned code = 1;
+  for (std::size_t place = file.size(); place-- > 0;) {
+    code = (code << 1U) | (file[place].black ? 1U : 0U);
+  }
+  return code;
+}
+
 std::vector<unsigned> codes_of(model_state const& state) {
   std::vector<unsigned> codes(state.files.size());
   std::transform(state.files.begin(), state.files.end(), codes.begin(),
-                 [](model_file const& file) {
-                   return std::accumulate(file.rbegin(), file.rend(), 1U,
-                                          [](unsigned code, model_pawn pawn) {
-                                            return (code << 1U) |
-                                                   (pawn.black ? 1U : 0U);
-                                          });
-                 });
+                 code_of);
   return codes;
 }
 
@@ -222,6 +243,27 @@ std::string describe_step(capture_step const& step) {
       step.kind == step_kind::promotion_capture) {
     text += ", promoting to a " + class_name(step.promoted) + " on " +
             square_name(step.to, is_black(step.side) ? 1 : 8);
+  }
+  return text;
+}
+
+std::string describe_sequence(capture_sequence const& sequence) {
+  std::string text;
+  int const count = std::clamp(sequence.count, 0, most_capture_steps);
+  for (int index = 0; index < count; ++index) {
+    text += "  " + std::to_string(index + 1) + ". " +
+            describe_step(sequence.steps[static_cast<std::size_t>(index)]) +
+            "\n";
+  }
+  for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      if (sequence.by_pieces[side][kind] != 0) {
+        text += std::string("  then ") + (side == 0 ? "white" : "black") +
+                "'s pieces take " +
+                std::to_string(sequence.by_pieces[side][kind]) + " " +
+                class_names[kind] + "\n";
+      }
+    }
   }
   return text;
 }

@@ -19,6 +19,7 @@
 #include "wendle/capture_search.hpp"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,31 @@ struct model_pawn {
   bool unmoved = false;
 };
 
-using model_file = std::vector<model_pawn>;
+// A file's pawns from the bottom up. Six at most fit (ranks 2 to 7), and
+// there is room for no more, so that a state is a plain value, copied
+// without allocation by the searches that go through many.
+struct model_file {
+  static constexpr std::size_t room = 6;
+  std::array<model_pawn, room> pawns{};
+  std::size_t count = 0;
+
+  [[nodiscard]] std::size_t size() const { return count; }
+  [[nodiscard]] bool empty() const { return count == 0; }
+  [[nodiscard]] model_pawn const* begin() const { return pawns.data(); }
+  [[nodiscard]] model_pawn const* end() const { return pawns.data() + count; }
+  model_pawn& operator[](std::size_t place) { return pawns.at(place); }
+  model_pawn const& operator[](std::size_t place) const {
+    return pawns.at(place);
+  }
+  model_pawn& front() { return pawns.front(); }
+  model_pawn& back() { return pawns.at(count - 1); }
+  [[nodiscard]] model_pawn const& front() const { return pawns.front(); }
+  [[nodiscard]] model_pawn const& back() const { return pawns.at(count - 1); }
+  // False, with the file unchanged, when it is full or the place is beyond
+  // its top.
+  bool insert(std::size_t place, model_pawn pawn);
+  void erase(std::size_t place);
+};
 
 // pieces[side][class], side 0 for white.
 using model_pieces = std::array<std::array<int, piece_class_count>, 2>;
@@ -57,8 +82,9 @@ bool play(model_state& state, capture_step const& step);
 // The file as text from the bottom up, 'P' for white and 'p' for black.
 std::string column_of(model_file const& file);
 
-// Each file as file_codes_of writes it: the pawns' colours from the
-// bottom, bit set for black, a bit above the last.
+// A file as file_codes_of writes it: the pawns' colours from the bottom,
+// bit set for black, a bit above the last.
+unsigned code_of(model_file const& file);
 std::vector<unsigned> codes_of(model_state const& state);
 
 // What a board asks of the model.
@@ -85,5 +111,6 @@ model_goal model_goal_of(board_position const& board,
 std::string replay_fault(capture_sequence const& sequence,
                          model_goal const& goal);
 
-// A step in words, for messages.
+// A step in words, for messages, and a whole sequence, a line a step.
 std::string describe_step(capture_step const& step);
+std::string describe_sequence(capture_sequence const& sequence);

@@ -272,12 +272,15 @@ TEST(capture_model, refuses_a_count_beyond_the_longest_sequence) {
 // Six pawns fill a file: ranks 2 to 7.
 TEST(capture_model, puts_no_seventh_pawn_on_a_file) {
   model_state state;
-  state.files[0] = model_file(6, model_pawn{});
+  state.files[0] = model_file{};
+  for (std::size_t place = 0; place < 6; ++place) {
+    ASSERT_TRUE(state.files[0].insert(place, model_pawn{}));
+  }
   model_state const before = state;
   EXPECT_FALSE(play(state, step_of(step_kind::pawn_takes_piece, white, file_b,
                                    0, file_a, 6)));
   EXPECT_EQ(codes_of(state), codes_of(before));
-  state.files[0].pop_back();
+  state.files[0].erase(5);
   EXPECT_TRUE(play(state, step_of(step_kind::pawn_takes_piece, white, file_b, 0,
                                   file_a, 5)));
   EXPECT_EQ(column_of(state.files[0]), "PPPPPP");

@@ -215,7 +215,8 @@ TEST(capture_search, finds_a_sequence_to_the_end_of_every_random_one) {
     EXPECT_EQ(
         replay_fault(sequence, model_goal_of(made->board, made->just_stepped)),
         "")
-        << "sample " << sample;
+        << "sample " << sample << ", the sequence:\n"
+        << describe_sequence(sequence);
   }
   EXPECT_GT(tried, 2000);
   EXPECT_LE(undecided * 100, tried) << undecided << " of " << tried;
