@@ -1,7 +1,9 @@
-// The capture search against a plainly written model of the same captures:
+// The capture search against the plain model of tests/capture_model.hpp:
 // random sequences are played in the model, turned into a board, and the
-// search must find a sequence to that board, one that the model accepts
-// step by step. And the file tables against a direct count.
+// search must find a sequence to that board, one that the model replays
+// step by step to the board's files and pieces. And the file tables
+// against a direct count.
+#include "capture_model.hpp"
 #include "capture_search/file_codes.hpp"
 #include "wendle/capture_search.hpp"
 
@@ -9,135 +11,12 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A pawn of the model; unmoved while it is its file's original pawn, has
-// never moved, and nothing has been put below it (above it, for black).
-struct model_pawn {
-  bool black = false;
-  bool unmoved = false;
-};
-
-using model_file = std::vector<model_pawn>;
-
-struct model_state {
-  std::array<model_file, 8> files;
-  std::array<std::array<int, piece_class_count>, 2> pieces{};
-
-  model_state() {
-    for (model_file& file : files) {
-      file = {{false, true}, {true, true}};
-    }
-    for (auto& side : pieces) {
-      side = {1, 2, 2, 1, 1};
-    }
-  }
-};
-
-bool is_black(colour side) {
-  return side == colour::black;
-}
-
-piece_class bishop_on(int file, colour side) {
-  return is_light_square(board_square_at(file, is_black(side) ? 1 : 8))
-             ? piece_class::light_bishop
-             : piece_class::dark_bishop;
-}
-
-// The place of the pawn that is last in its side's direction of travel.
-int last_place(model_file const& file, colour side) {
-  return is_black(side) ? 0 : static_cast<int>(file.size()) - 1;
-}
-
-// Plays one step in the model; false, with the state unchanged, when the
-// step is not allowed there.
-bool play(model_state& state, capture_step const& step) {
-  auto const mover = static_cast<std::size_t>(index_of(step.side));
-  std::size_t const other = 1 - mover;
-  bool const black = is_black(step.side);
-  auto in_range = [](int value, std::size_t size) {
-    return value >= 0 && static_cast<std::size_t>(value) < size;
-  };
-  if (step.from > 7 || step.to > 7) {
-    return false;
-  }
-  model_file& from = state.files[step.from];
-  model_file& into = state.files[step.to];
-  int const distance =
-      step.to > step.from ? step.to - step.from : step.from - step.to;
-  auto const taken = static_cast<std::size_t>(step.taken);
-  auto const promoted = static_cast<std::size_t>(step.promoted);
-  auto moving_pawn_ok = [&] {
-    return in_range(step.from_place, from.size()) &&
-           from[static_cast<std::size_t>(step.from_place)].black == black;
-  };
-  switch (step.kind) {
-  case step_kind::pawn_takes_pawn:
-    if (distance != 1 || !moving_pawn_ok() ||
-        !in_range(step.place, into.size()) ||
-        into[static_cast<std::size_t>(step.place)].black == black) {
-      return false;
-    }
-    from.erase(from.begin() + step.from_place);
-    into[static_cast<std::size_t>(step.place)] = {black, false};
-    return true;
-  case step_kind::pawn_takes_piece: {
-    if (distance != 1 || !moving_pawn_ok() || into.size() >= 6 ||
-        step.place > into.size() || state.pieces[other][taken] <= 0) {
-      return false;
-    }
-    from.erase(from.begin() + step.from_place);
-    if (step.place == 0 && !into.empty() && !into.front().black) {
-      into.front().unmoved = false;
-    }
-    if (step.place == into.size() && !into.empty() && into.back().black) {
-      into.back().unmoved = false;
-    }
-    into.insert(into.begin() + step.place, model_pawn{black, false});
-    state.pieces[other][taken]--;
-    return true;
-  }
-  case step_kind::piece_takes_pawn:
-    if (step.from != step.to || !in_range(step.place, into.size()) ||
-        into[static_cast<std::size_t>(step.place)].black == black) {
-      return false;
-    }
-    into.erase(into.begin() + step.place);
-    return true;
-  case step_kind::promotion_capture:
-  case step_kind::promotion: {
-    bool const capture = step.kind == step_kind::promotion_capture;
-    if (from.empty() || step.from_place != last_place(from, step.side) ||
-        !moving_pawn_ok() || (capture ? distance != 1 : distance != 0)) {
-      return false;
-    }
-    bool const bishop = step.promoted == piece_class::light_bishop ||
-                        step.promoted == piece_class::dark_bishop;
-    if (bishop && step.promoted != bishop_on(step.to, step.side)) {
-      return false;
-    }
-    if (capture) {
-      bool const taken_bishop = step.taken == piece_class::light_bishop ||
-                                step.taken == piece_class::dark_bishop;
-      if (state.pieces[other][taken] <= 0 ||
-          (taken_bishop && step.taken != bishop_on(step.to, step.side))) {
-        return false;
-      }
-      state.pieces[other][taken]--;
-    }
-    from.erase(from.begin() + step.from_place);
-    state.pieces[mover][promoted]++;
-    return true;
-  }
-  }
-  return false;
-}
 
 // A random step, played if the model allows it.
 bool play_random(model_state& state, std::mt19937& random) {
@@ -300,20 +179,6 @@ std::optional<made_board> board_of(model_state const& state,
   return made;
 }
 
-// Each file's code: its pawns' colours from the bottom, a bit above them.
-std::vector<unsigned> codes_of(model_state const& state) {
-  std::vector<unsigned> codes(state.files.size());
-  std::transform(state.files.begin(), state.files.end(), codes.begin(),
-                 [](model_file const& file) {
-                   return std::accumulate(file.rbegin(), file.rend(), 1U,
-                                          [](unsigned code, model_pawn pawn) {
-                                            return (code << 1U) |
-                                                   (pawn.black ? 1U : 0U);
-                                          });
-                 });
-  return codes;
-}
-
 TEST(capture_search, finds_a_sequence_to_the_end_of_every_random_one) {
   std::mt19937 random(20261222);
   int tried = 0;
@@ -341,24 +206,17 @@ TEST(capture_search, finds_a_sequence_to_the_end_of_every_random_one) {
       ++undecided;
       continue;
     }
-    // The sequence found is one the model plays, and it ends in the
-    // board's files; the pieces it leaves over are those taken by pieces.
-    model_state replay;
-    for (int step = 0; step < sequence.count; ++step) {
-      ASSERT_TRUE(play(replay, sequence.steps[static_cast<std::size_t>(step)]))
-          << "sample " << sample << ", step " << step + 1;
-    }
+    // The board's files are the model's, and the sequence found replays
+    // in the model to the board's files and pieces.
     std::array<std::uint8_t, 8> const files = file_codes_of(made->board);
-    std::vector<unsigned> const wanted(files.begin(), files.end());
-    EXPECT_EQ(codes_of(replay), wanted) << "sample " << sample;
-    for (std::size_t side = 0; side < 2; ++side) {
-      for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
-        EXPECT_EQ(replay.pieces[1 - side][kind] -
-                      sequence.by_pieces[side][kind],
-                  state.pieces[1 - side][kind])
-            << "sample " << sample;
-      }
-    }
+    EXPECT_EQ(std::vector<unsigned>(files.begin(), files.end()),
+              codes_of(state))
+        << "sample " << sample;
+    EXPECT_EQ(
+        replay_fault(sequence, model_goal_of(made->board, made->just_stepped)),
+        "")
+        << "sample " << sample << ", the sequence:\n"
+        << describe_sequence(sequence);
   }
   EXPECT_GT(tried, 2000);
   EXPECT_LE(undecided * 100, tried) << undecided << " of " << tried;
