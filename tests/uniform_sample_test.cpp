@@ -6,7 +6,7 @@
 // rule the search may rule out a line the reference reaches, but only one
 // it reaches without the rule.
 //
-// Slow while a line can take the search a good part of a second, so it is a
+// Slow while a line can take the search half a second, so it is a
 // program and a CTest entry of its own (label uniform_sample). For local
 // runs the environment sets:
 //   WENDLE_SAMPLE_FILE   the TSV to read (default tests/data/uniform2k.tsv)
