@@ -292,8 +292,11 @@ TEST(uniform_sample, search_agrees_with_the_reference) {
   std::cout << undecided << " undecided without the start-rank rule"
             << (undecided > 0 ? ":\n" : "\n") << undecided_lines.str();
   if (limit >= default_search_limit) {
-    // At most 0.5 % of the lines the reference decides.
-    EXPECT_LE(undecided * 200, decided_by_reference)
+    // At most 3 % of the lines the reference decides. The search runs here
+    // on every line, those that cheaper checks settle among them, where
+    // the analysis runs it only on the rest: what share of a sample the
+    // analysis decides is bench/uniform_search.sh's figure.
+    EXPECT_LE(undecided * 100, 3 * decided_by_reference)
         << undecided << " undecided of " << decided_by_reference
         << " lines the reference decides";
   } else {

@@ -3,8 +3,10 @@
 #include "capture_search/column_bound.hpp"
 #include "capture_search/file_codes.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <optional>
 
 // A depth-first search from the start, over the captures and promotions of
 // the model, with a table of states found to fail and bounds that prune a
@@ -188,15 +190,20 @@ constexpr landing last_rank_of(int side, int file) {
 class searcher {
 public:
   searcher(goal_facts const& goal, capture_search_request const& request)
-      : goal_(goal), limit_(request.limit), found_(request.found),
-        columns_(goal.columns) {}
+      : goal_(goal), limit_(request.limit), found_(request.found) {}
 
-  outcome search(search_state const& state, int depth);
+  outcome search(search_state const& state, int depth, bool bounded = false);
   [[nodiscard]] long nodes() const { return nodes_; }
   // A first, narrow search tries only steps that bring the files no further
   // from the goal's; it can find a sequence but never rule one out.
   // States searched through fail or not by the steps tried, so they are
   // forgotten when those change; states the bounds rule out stay so.
+  // A greedy pass: steps tried in a fixed order, nearest the goal first,
+  // bounded by the cheap bounds alone. It can find a sequence but never
+  // rule one out, and it settles most positions whose captures are plainly
+  // possible at once.
+  void greedy(bool on) { greedy_ = on; }
+  void stop_at(long nodes) { limit_ = nodes; }
   void narrow(bool only_nearer) {
     narrow_ = only_nearer;
     if (memo_ready_) {
@@ -263,14 +270,36 @@ private:
     return memo_[half + static_cast<std::size_t>(mixed >> 50U)];
   }
 
+  // A state to try next, with the step to it and the order it is tried in.
+  struct next_try {
+    search_state state;
+    capture_step step;
+    int order;
+  };
+  static constexpr int arena_size = 2048;
+
+  outcome expand(search_state const& state, memo_entry const& key, int depth);
+  outcome expand_in_order(search_state const& state, int depth);
+  // Whether the state is ruled out, by the table or the bounds; a state
+  // the bounds rule out is remembered.
+  bool ruled_out(search_state const& state, memo_entry const& key);
+
   goal_facts const& goal_;
   long limit_;
   capture_sequence* found_;
   long nodes_ = 0;
+  int slack_ = 0; // of the last state bounded
+  bool greedy_ = false;
+  int arena_used_ = 0;
   bool memo_ready_ = false;
   bool narrow_ = false;
-  column_bound::bound columns_;
+  // Made when first needed: a search that a first greedy pass settles
+  // never pays for their tables.
+  std::optional<column_bound::bound> columns_;
   std::array<memo_entry, memo_size> memo_; // cleared when first needed
+  // The children of the states on the path searched, each state's in a
+  // run of their own, above its parent's.
+  std::optional<std::array<next_try, arena_size>> arena_;
 };
 
 static_assert(std::size_t{1} << 14U == 32768 / 2);
@@ -378,7 +407,15 @@ bool searcher::hopeless(search_state const& state) {
     left.light_bishops[side] = short_of(piece_class::light_bishop);
     left.dark_bishops[side] = short_of(piece_class::dark_bishop);
   }
-  return !columns_.fits(without_fixed(state.files), left);
+  if (greedy_) {
+    slack_ = 0;
+    return false;
+  }
+  if (!columns_) {
+    columns_.emplace(goal_.columns);
+  }
+  slack_ = columns_->slack(without_fixed(state.files), left);
+  return slack_ < 0;
 }
 
 // The files without the pawns that never move, which stay where they are
@@ -773,44 +810,149 @@ bool searcher::remembered(memo_entry const& key) {
   return seen.files == key.files && seen.pieces == key.pieces;
 }
 
-outcome searcher::search(search_state const& state, int depth) {
-  if (++nodes_ > limit_) {
+memo_entry ruled_out_key(memo_entry const& key) {
+  return {key.files | ruled_out_mark, key.pieces & ~following_bits};
+}
+
+// A state the bounds rule out is remembered too, under its files and
+// pieces alone (marked so, as no file code uses a byte's top bit): the
+// bounds read nothing else, and the same child comes up from many parents.
+bool searcher::ruled_out(search_state const& state, memo_entry const& key) {
+  memo_entry const bare = ruled_out_key(key);
+  if (remembered(key) || remembered(bare)) {
+    return true;
+  }
+  if (hopeless(state)) {
+    if (memo_ready_) {
+      slot(bare) = bare;
+    }
+    return true;
+  }
+  return false;
+}
+
+// bounded: the parent has already looked the state up and bounded it.
+outcome searcher::search(search_state const& state, int depth, bool bounded) {
+  if (!bounded && ++nodes_ > limit_) {
     return outcome::stopped;
   }
   if (at_goal(state)) {
     record_goal(state, depth);
     return outcome::found;
   }
-  // A state the bounds rule out is remembered too, under its files and
-  // pieces alone (marked so, as no file code uses a byte's top bit): the
-  // bounds read nothing else, and the same child comes up from many
-  // parents.
   memo_entry const key = key_of(state);
-  memo_entry const ruled_out{key.files | ruled_out_mark,
-                             key.pieces & ~following_bits};
-  if (remembered(key) || remembered(ruled_out)) {
+  if (!bounded && ruled_out(state, key)) {
     return outcome::failed;
   }
-  if (hopeless(state)) {
-    if (memo_ready_) {
-      slot(ruled_out) = ruled_out;
+  outcome const result = expand(state, key, depth);
+  if (result == outcome::failed && memo_ready_) {
+    slot(key) = key;
+  }
+  return result;
+}
+
+// The children are bounded before any is searched, and those the bounds
+// leave are tried nearest the goal's files first and, among as near ones,
+// the most loosely bound first: the order changes nothing but how soon a
+// sequence is found, since every child is tried.
+outcome searcher::expand(search_state const& state, memo_entry const& key,
+                         int depth) {
+  static_cast<void>(key);
+  if (greedy_) {
+    return expand_in_order(state, depth);
+  }
+  if (!arena_) {
+    arena_.emplace();
+  }
+  int const first = arena_used_;
+  int const now = distance(state);
+  bool overflow = false;
+  for_each_step(state, [&](capture_step const& step, search_state const& made) {
+    if (arena_used_ == arena_size) {
+      overflow = true;
+      return outcome::stopped;
     }
+    search_state const next_state = follow_up(state, step, made);
+    int const next = distance(next_state);
+    int const order = next < now ? 0 : next == now ? 1 : 2;
+    if (narrow_ && order == 2) {
+      return outcome::failed;
+    }
+    (*arena_)[static_cast<std::size_t>(arena_used_++)] = {next_state, step,
+                                                          order};
     return outcome::failed;
+  });
+  if (overflow) {
+    arena_used_ = first;
+    return expand_in_order(state, depth);
   }
-  // Steps that bring the files nearer the goal's first, then those that
-  // keep them as near, then the rest.
+  int kept = first;
+  for (int index = first; index < arena_used_; ++index) {
+    next_try& next = (*arena_)[static_cast<std::size_t>(index)];
+    if (++nodes_ > limit_) {
+      arena_used_ = first;
+      return outcome::stopped;
+    }
+    if (at_goal(next.state)) {
+      record_goal(next.state, depth + 1);
+      if (found_ != nullptr) {
+        found_->steps[static_cast<std::size_t>(depth)] = next.step;
+      }
+      arena_used_ = first;
+      return outcome::found;
+    }
+    if (ruled_out(next.state, key_of(next.state))) {
+      continue;
+    }
+    next.order = -std::min(slack_, 255) * 4 + next.order;
+    (*arena_)[static_cast<std::size_t>(kept++)] = next;
+  }
+  arena_used_ = kept;
+  // By insertion, which keeps the order of equals and, unlike
+  // std::stable_sort, takes no memory of its own.
+  auto& children = *arena_;
+  for (int index = first + 1; index < kept; ++index) {
+    next_try const moving = children[static_cast<std::size_t>(index)];
+    int place = index;
+    for (; place > first &&
+           children[static_cast<std::size_t>(place - 1)].order > moving.order;
+         --place) {
+      children[static_cast<std::size_t>(place)] =
+          children[static_cast<std::size_t>(place - 1)];
+    }
+    children[static_cast<std::size_t>(place)] = moving;
+  }
+  for (int index = first; index < kept; ++index) {
+    next_try const& next = (*arena_)[static_cast<std::size_t>(index)];
+    outcome const inner = search(next.state, depth + 1, true);
+    if (inner == outcome::found && found_ != nullptr) {
+      found_->steps[static_cast<std::size_t>(depth)] = next.step;
+    }
+    if (inner != outcome::failed) {
+      arena_used_ = first;
+      return inner;
+    }
+  }
+  arena_used_ = first;
+  return outcome::failed;
+}
+
+// Without room for the children: steps that bring the files nearer the
+// goal's first, then those that keep them as near, then the rest, each
+// child bounded when it is searched.
+outcome searcher::expand_in_order(search_state const& state, int depth) {
   int const now = distance(state);
   int const passes = narrow_ ? 2 : 3;
   for (int pass = 0; pass < passes; ++pass) {
     outcome const result = for_each_step(
         state, [&](capture_step const& step, search_state const& made) {
-          search_state const child = follow_up(state, step, made);
-          int const next = distance(child);
+          search_state const child_state = follow_up(state, step, made);
+          int const next = distance(child_state);
           int const order = next < now ? 0 : next == now ? 1 : 2;
           if (order != pass) {
             return outcome::failed;
           }
-          outcome const inner = search(child, depth + 1);
+          outcome const inner = search(child_state, depth + 1);
           if (inner == outcome::found && found_ != nullptr) {
             found_->steps[static_cast<std::size_t>(depth)] = step;
           }
@@ -819,9 +961,6 @@ outcome searcher::search(search_state const& state, int depth) {
     if (result != outcome::failed) {
       return result;
     }
-  }
-  if (memo_ready_) {
-    slot(key) = key;
   }
   return outcome::failed;
 }
@@ -944,8 +1083,30 @@ goal_facts goal_of(board_position const& board,
 
 } // namespace
 
+// The greedy pass's share of the work.
+constexpr long greedy_nodes = 256;
+
 capture_search search_capture_sequence(board_position const& board,
                                        capture_search_request request) {
+  if (request.found != nullptr) {
+    *request.found = capture_sequence{};
+  }
+  // Nothing taken: no step can be made, since every file holds a white
+  // pawn below a black one and nothing can capture, so the start is the
+  // only state there is.
+  if (count_of(board.occupied()) == 32) {
+    bool const reached =
+        std::all_of(both_colours.begin(), both_colours.end(),
+                    [&](colour side) {
+                      return pieces_of(board, side) == start_pieces;
+                    }) &&
+        file_codes_of(board) ==
+            std::array<std::uint8_t, 8>{start_file_code, start_file_code,
+                                        start_file_code, start_file_code,
+                                        start_file_code, start_file_code,
+                                        start_file_code, start_file_code};
+    return {reached ? search_verdict::found : search_verdict::none, 1};
+  }
   goal_facts const goal = goal_of(board, request);
   search_state start;
   start.files.fill(start_file_code);
@@ -953,11 +1114,16 @@ capture_search search_capture_sequence(board_position const& board,
   start.budget = {16 - count_of(board.all_of(colour::black)),
                   16 - count_of(board.all_of(colour::white))};
   searcher search(goal, request);
-  if (request.found != nullptr) {
-    *request.found = capture_sequence{};
-  }
   search.narrow(true);
+  search.greedy(true);
+  search.stop_at(std::min(request.limit, greedy_nodes));
   outcome result = search.search(start, 0);
+  search.greedy(false);
+  search.stop_at(request.limit);
+  if (result != outcome::found) {
+    search.narrow(true);
+    result = search.search(start, 0);
+  }
   if (result == outcome::failed) {
     search.narrow(false);
     result = search.search(start, 0);

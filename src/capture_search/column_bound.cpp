@@ -103,7 +103,7 @@ bool combination::no_greater_than(combination const& other) const {
   return no_greater(mine[0], theirs[0]) && no_greater(mine[1], theirs[1]);
 }
 
-bool frontier::add(combination const& candidate) {
+bool frontier::add(combination const& candidate, int room) {
   for (int index = 0; index < count; ++index) {
     if (entries[static_cast<std::size_t>(index)].no_greater_than(candidate)) {
       return true;
@@ -117,7 +117,7 @@ bool frontier::add(combination const& candidate) {
     }
   }
   count = kept;
-  if (count == frontier_size) {
+  if (count >= room) {
     return false;
   }
   entries[static_cast<std::size_t>(count++)] = candidate;
@@ -312,10 +312,25 @@ static_assert(light_promotion(0, 0) && !light_promotion(1, 0) &&
 // more. So the side needs at least, beyond the captures counted, the
 // bishops of each colour its promoters of that colour cannot make, and
 // promoters enough for every promotion it needs.
-bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
+// Most states the search meets are either loosely bound, where a few
+// combinations kept at each file already fit, or ruled out, where the
+// combinations are few anyway. So a narrow pass that keeps only the first
+// few comes first: a combination it finds fitting is one, and only when it
+// finds none do all of them count.
+int bound::slack(std::array<std::uint8_t, 8> const& codes, limits const& left) {
+  constexpr int narrow_room = 12;
+  int const narrow = combine(codes, left, narrow_room);
+  return narrow >= 0 ? narrow : combine(codes, left, frontier_size);
+}
+
+// room: the most combinations kept at each file; with less than all,
+// those beyond are dropped, and the answer is a witness or nothing.
+int bound::combine(std::array<std::uint8_t, 8> const& codes, limits const& left,
+                   int room) {
+  bool const exact = room == frontier_size;
   if (left.spare_pawns[0] < 0 || left.spare_pawns[1] < 0 ||
       left.captures[0] < 0 || left.captures[1] < 0) {
-    return false;
+    return -1;
   }
   std::array<int, 2> const most_lost{
       std::min(left.captures[1], left.spare_pawns[0]),
@@ -330,11 +345,33 @@ bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
     first.bytes[light_at + side] = total;
     first.bytes[dark_at + side] = total;
   }
-  now->add(first);
+  now->add(first, room);
+  // Leavers that go on past a file serve arrivals beyond it: one that
+  // went on only to stop further on could have stopped here, a capture a
+  // file cheaper, and if that changes the colour it can promote on, the
+  // capture of a promotion on the neighbouring file makes up for it. So no
+  // more go on than the most arrivals the files beyond can have.
+  std::array<std::array<int, 8>, 2> beyond{};
+  for (int file = 7; file > 0; --file) {
+    slot const& ways = ways_of(file, codes[static_cast<std::size_t>(file)]);
+    if (ways.first == -2) {
+      return plenty;
+    }
+    std::array<int, 2> most_arrivals{};
+    for (int choice = 0; choice < ways.count; ++choice) {
+      way const& each = pool_[static_cast<std::size_t>(ways.first + choice)];
+      most_arrivals[0] = std::max<int>(most_arrivals[0], each[aw]);
+      most_arrivals[1] = std::max<int>(most_arrivals[1], each[ab]);
+    }
+    for (std::size_t side = 0; side < 2; ++side) {
+      beyond[side][static_cast<std::size_t>(file - 1)] =
+          beyond[side][static_cast<std::size_t>(file)] + most_arrivals[side];
+    }
+  }
   for (int file = 0; file < 8; ++file) {
     slot const& ways = ways_of(file, codes[static_cast<std::size_t>(file)]);
     if (ways.first == -2) {
-      return true;
+      return plenty;
     }
     bool const last = file == 7;
     next->count = 0;
@@ -363,7 +400,9 @@ bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
         std::array<std::array<combination, 16>, 2> halves;
         std::array<int, 2> counts{};
         for (std::size_t side = 0; side < 2; ++side) {
-          int const most = last ? 0 : std::min(steps[side].most, 15);
+          int const most =
+              std::min({steps[side].most, 15,
+                        beyond[side][static_cast<std::size_t>(file)]});
           bool const light_here = light_promotion(static_cast<int>(side), file);
           int const promoters = taken[side == 0 ? pw : pb];
           for (int go_on = 0; go_on <= most; ++go_on) {
@@ -402,22 +441,23 @@ bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
             for (std::size_t at = 1; at < made.bytes.size(); at += 2) {
               made.bytes[at] = other.bytes[at];
             }
-            if (!next->add(made)) {
-              return true;
+            if (!next->add(made, room) && exact) {
+              return plenty;
             }
           }
         }
       }
     }
     if (next->count == 0) {
-      return false;
+      return -1;
     }
     std::swap(now, next);
   }
+  int best = -1;
   for (int index = 0; index < now->count; ++index) {
     combination const& made = now->entries[static_cast<std::size_t>(index)];
-    bool fitting = true;
-    for (std::size_t side = 0; side < 2 && fitting; ++side) {
+    int unused = 0;
+    for (std::size_t side = 0; side < 2 && unused >= 0; ++side) {
       // Promoters short of all promotions: light_at and dark_at count the
       // promotions less the promoters of one colour, so the promoters of
       // both are total - light + total - dark.
@@ -429,15 +469,13 @@ bool bound::fits(std::array<std::uint8_t, 8> const& codes, limits const& left) {
           std::max(0, left.light_bishops[side] - (total - light_short));
       int const dark_missing =
           std::max(0, left.dark_bishops[side] - (total - dark_short));
-      fitting = promoters >= total &&
-                made.bytes[spent_at + side] + light_missing + dark_missing <=
-                    left.captures[side];
+      int const left_over = left.captures[side] - made.bytes[spent_at + side] -
+                            light_missing - dark_missing;
+      unused = promoters >= total && left_over >= 0 ? unused + left_over : -1;
     }
-    if (fitting) {
-      return true;
-    }
+    best = std::max(best, unused);
   }
-  return false;
+  return best;
 }
 
 } // namespace column_bound

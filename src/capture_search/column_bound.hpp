@@ -54,8 +54,8 @@ struct frontier {
   std::array<combination, frontier_size> entries;
 
   // Keeps the candidate unless one kept beats it, and drops those it
-  // beats; false when there is no room left.
-  bool add(combination const& candidate);
+  // beats; false when there is no room left, of room at most.
+  bool add(combination const& candidate, int room);
 };
 
 class bound {
@@ -64,9 +64,12 @@ public:
   // the codes given to fits, as they are of the goal's.
   explicit bound(std::array<goal_column, 8> const& goal);
 
-  // Whether some choice of ways fits; also true when a table ran out of
-  // room, so that a full table never rules a state out.
-  bool fits(std::array<std::uint8_t, 8> const& codes, limits const& left);
+  // Whether some choice of ways fits: -1 when none does; otherwise the
+  // most captures that a fitting choice leaves unused, a measure of how
+  // loosely the state is bound, or plenty when a table ran out of room, so
+  // that a full table never rules a state out.
+  int slack(std::array<std::uint8_t, 8> const& codes, limits const& left);
+  static constexpr int plenty = 64;
 
 private:
   static constexpr int code_count = 128;
@@ -77,6 +80,8 @@ private:
   };
 
   slot const& ways_of(int file, unsigned code);
+  int combine(std::array<std::uint8_t, 8> const& codes, limits const& left,
+              int room);
 
   std::array<goal_column, 8> goal_;
   std::array<std::array<slot, code_count>, 8> slots_{};

@@ -180,7 +180,8 @@ void write_capture_explanation(board_position const& board,
     out.put("  none: every sequence of captures and promotions from the start "
             "was tried, in ");
     out.put_number(analysis.search_nodes);
-    out.put(" states, and none ends in these pawn files and pieces\n");
+    out.put(analysis.search_nodes == 1 ? " state" : " states");
+    out.put(", and none ends in these pawn files and pieces\n");
     return;
   }
   if (analysis.left_open(reason::capture_sequence)) {
