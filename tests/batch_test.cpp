@@ -255,6 +255,130 @@ TEST(batch, output_is_the_same_on_any_number_of_threads) {
   }
 }
 
+// Positions of the shared uniform sample on which the capture search
+// works long: each runs to the limit the tests below set (20,000 states,
+// some milliseconds), a thousand times the cost of an opening position.
+std::vector<std::string> const costly_positions{
+    "8/q3qpBb/2p3nq/P6B/1R3RRq/RK2pn2/Q1n1kpBP/b3Q2R b - -",
+    "3Q1n2/1P1P4/p7/B1RrKN1R/4Qnb1/k1q1Rq1R/qp1BNPpN/1qb5 w - -",
+    "qb6/6K1/n2n1BRB/BbqP3B/1qb3NP/1p2r1B1/q1B2Qq1/qB3B1k w - -",
+    "8/1nNkR2B/1pb1r1q1/q1R1qRbN/2K1Rbn1/BP2q3/RP5b/3B2RN b - -",
+    "3nbK2/R1P1P2r/b2Rr3/2pn1b1B/1rb2p1k/1Qq4q/3N4/BQrN1R2 w - -",
+    "2R2R2/bn1bq3/2bn2BK/1PkP3n/1N3Bp1/1rrB4/1BP3n1/1b1qRQb1 w - -",
+    "b3r3/q1K3k1/1nn1BNP1/rNR4n/6B1/1BQpP1Q1/qq1Pb2N/4N2r w - -",
+    "3n1QB1/2n3B1/1rpp3N/Br3B1r/b1r2n1k/P1Pr3n/PKR1p3/1N2q2Q w - -"};
+
+// An input whose lines differ in cost by a thousand times, built line by
+// line: a chunk is 1,024 lines that reach the analysis (comments and empty
+// lines do not) or 256 KiB of them.
+struct mixed_cost_input {
+  std::string text;
+  int costly = 0; // lines that run the search to its limit
+  int analysed = 0;
+
+  void add(std::string const& line) {
+    text += line;
+    text += '\n';
+    if (!line.empty() && !line.starts_with('#')) {
+      ++analysed;
+    }
+  }
+  void add_costly(int count) {
+    for (int index = 0; index < count; ++index) {
+      add(costly_positions[static_cast<std::size_t>(costly) %
+                           costly_positions.size()]);
+      ++costly;
+    }
+  }
+  // Cheap lines up to the given count of analysed ones: possible,
+  // impossible and broken positions, comments and empty lines.
+  void add_cheap_to(int until) {
+    std::vector<std::string> const kinds{
+        start + " w KQkq - 0 1",
+        "8/8/8/8/8/8/8/K5k",
+        "# comment",
+        "",
+        "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w",
+        "r1bqkbnr/pp3ppp/2n5/2ppp3/8/1PP5/P2PPPPP/RNBQKBNR w KQkq -"};
+    for (std::size_t index = 0; analysed < until; ++index) {
+      add(kinds[index % kinds.size()]);
+    }
+  }
+};
+
+mixed_cost_input costly_runs_across_chunks() {
+  mixed_cost_input input;
+  input.add_costly(5); // the first lines of the first chunk
+  input.add_cheap_to(1020);
+  input.add_costly(8); // across the first chunk's end
+  input.add_cheap_to(1500);
+  for (int index = 0; index < 3; ++index) {
+    input.add_costly(1);
+    input.add_cheap_to(input.analysed + 97);
+  }
+  // Five error lines of 60,000 bytes fill a chunk's 256 KiB before its
+  // 1,024 lines, and echo their input in TSV.
+  for (int index = 0; index < 5; ++index) {
+    input.add(std::string(60000, 'x'));
+    input.add_costly(1);
+  }
+  input.add_cheap_to(3100);
+  input.add_costly(6); // the last lines of the last chunk
+  return input;
+}
+
+// A small file of costly lines alone, one chunk: fewer lines than some of
+// the thread counts, more than others.
+mixed_cost_input costly_lines_alone() {
+  mixed_cost_input input;
+  input.add_costly(20);
+  input.add("8/8/8/8/8/8/8/K5k");
+  input.add_costly(20);
+  return input;
+}
+
+// However threads share out lines of very different cost, the output is
+// that of one thread, byte for byte.
+TEST(batch, output_is_the_same_on_any_number_of_threads_when_costs_differ) {
+  for (mixed_cost_input const& made :
+       {costly_runs_across_chunks(), costly_lines_alone()}) {
+    input_file const input(made.text);
+    for (std::string const format : {"--format=tsv", "--format=json"}) {
+      std::vector<std::string> const options{"--batch", "--search-limit=20000",
+                                             format, input.path()};
+      auto run_on = [&](std::string const& jobs) {
+        std::vector<std::string> arguments{"--jobs", jobs};
+        arguments.insert(arguments.begin(), options.begin(), options.end());
+        return run_program(arguments);
+      };
+      program_run const alone = run_on("1");
+      ASSERT_EQ(alone.status, 1) << alone.err;
+      // The single thread's output is what the input asks for: a line per
+      // analysed line, and the search stopped on every costly one.
+      int lines = 0;
+      int stopped = 0;
+      std::istringstream stream(alone.out);
+      for (std::string line; std::getline(stream, line);) {
+        lines += line.starts_with('#') ? 0 : 1;
+        stopped += line.find(format == "--format=tsv"
+                                 ? "\tpossible?\t"
+                                 : "\"undecided\":[\"capture-sequence\"]") !=
+                           std::string::npos
+                       ? 1
+                       : 0;
+      }
+      EXPECT_EQ(lines, made.analysed) << format;
+      EXPECT_EQ(stopped, made.costly) << format;
+      for (std::string const jobs : {"2", "3", "8", "64"}) {
+        program_run const many = run_on(jobs);
+        EXPECT_EQ(many.status, alone.status) << format << " --jobs " << jobs;
+        EXPECT_EQ(many.err, "");
+        EXPECT_TRUE(many.out == alone.out) << format << " --jobs " << jobs;
+      }
+    }
+  }
+}
+
 // What the verdict columns say, line by line, without the line numbers.
 std::vector<std::string> verdicts_of(std::string const& tsv) {
   std::vector<std::string> verdicts;

@@ -47,6 +47,7 @@ public:
   [[nodiscard]] value const& operator[](std::size_t index) const {
     return data_[index];
   }
+  [[nodiscard]] value& operator[](std::size_t index) { return data_[index]; }
   [[nodiscard]] std::size_t size() const { return size_; }
 
 private:

@@ -9,24 +9,40 @@
 #include "output/output_buffer.hpp"
 #include "wendle/text_buffer.hpp"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <new>
 #include <pthread.h>
+#include <span>
 #include <string_view>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int most_jobs = 512;
 // A chunk is the unit of work handed to a thread: enough lines to make the
-// hand-over cheap, few enough that memory stays bounded by the jobs.
+// hand-over cheap, few enough that memory stays bounded by the jobs. A line
+// may cost a million times another, so a thread that runs out of chunks
+// takes over part of another thread's lines (worker_range).
 constexpr std::size_t chunk_lines = 1024;
 constexpr std::size_t chunk_bytes = std::size_t{256} * 1024;
+// A chunk's pieces are written with one writev.
+static_assert(chunk_lines <= IOV_MAX);
+// Lines are taken over only from a thread that has been at them this long
+// (seconds): longer than a chunk of positions from games takes, so that
+// those stay on one thread and their output in one store, and short next
+// to the lines worth sharing out (a search to its limit takes half a
+// second).
+constexpr double take_over_after = 0.02;
 
 // "wendle: cannot open NAME: No such file or directory".
 [[noreturn]] void refuse_file(std::string_view what, char const* name,
@@ -107,21 +123,83 @@ struct line_entry {
   bool too_long;
 };
 
+double seconds_now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) +
+         static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The output of lines [first, end) of a chunk, which one thread analysed
+// in a row: length bytes from offset in the chunk's output, or in its
+// taken_output for lines taken over. Recorded at the entry of its first
+// line, so that the writer steps from piece to piece in line order,
+// whatever order they were finished in.
+struct piece_entry {
+  std::size_t offset;
+  std::size_t length;
+  std::size_t end;
+  bool taken_over;
+};
+
+// Lines [next, end) of a chunk are the ones a worker still has to analyse
+// of those it took from first on. The worker takes them one at a time; a
+// worker without work takes the upper part by lowering end, so that a few
+// costly lines in a row do not keep all the others waiting on one thread.
+// next and end change under the mutex; they are atomic so that a worker
+// looking for lines to take over can compare ranges without locking each.
+struct alignas(64) worker_range {
+  pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+  std::size_t slot = 0;
+  std::size_t first = 0;
+  double taken_at = 0; // seconds_now() when the lines were taken
+  std::atomic<std::size_t> next = 0;
+  std::atomic<std::size_t> end = 0;
+
+  // How many of the lines left another worker may take: the owner keeps
+  // the one it takes next unless it is busy with a line already, and of
+  // the others half.
+  [[nodiscard]] std::size_t spare() const {
+    std::size_t const from = next.load(std::memory_order_relaxed);
+    std::size_t const until = end.load(std::memory_order_relaxed);
+    std::size_t const left = from < until ? until - from : 0;
+    return from == first ? left / 2 : (left + 1) / 2;
+  }
+
+  // The next of the owner's lines, taken; false when none is left.
+  bool take_next(std::size_t& line) {
+    pthread_mutex_lock(&mutex);
+    std::size_t const from = next.load(std::memory_order_relaxed);
+    bool const left = from < end.load(std::memory_order_relaxed);
+    if (left) {
+      line = from;
+      next.store(from + 1, std::memory_order_relaxed);
+    }
+    pthread_mutex_unlock(&mutex);
+    return left;
+  }
+};
+
 // Lines of one file, their output, and what the output says. Each on
-// cache lines of its own: a thread writes its chunk's counters at every
-// line, and a neighbour's thread must not have to fetch them back.
+// cache lines of its own: threads write a chunk's counters at every
+// piece, and a neighbour's thread must not have to fetch them back.
 struct alignas(64) chunk {
   byte_store input;
   plain_store<line_entry> lines;
-  byte_store output;
-  std::string_view file; // the name JSON gives, empty for none
-  bool had_errors = false;
+  byte_store output;               // of the thread that took the chunk, alone
+  byte_store taken_output;         // of lines taken over, under the mutex
+  plain_store<piece_entry> pieces; // at each piece's first line
+  std::string_view file;           // the name JSON gives, empty for none
+  std::size_t finished = 0;        // lines done, under the mutex
+  bool had_errors = false;         // under the mutex
 
   void reset(std::string_view name) {
     input.clear();
     lines.clear();
     output.clear();
+    taken_output.clear();
     file = name;
+    finished = 0;
     had_errors = false;
   }
 
@@ -129,25 +207,42 @@ struct alignas(64) chunk {
     return lines.size() >= chunk_lines || input.size() >= chunk_bytes;
   }
 
-  void process(batch_request const& request) {
-    for (line_entry const& line : lines) {
+  // Room for a piece at every line: the table is filled as pieces finish.
+  void open_pieces() {
+    pieces.clear();
+    pieces.room(lines.size());
+    pieces.commit(lines.size());
+  }
+
+  // Appends the output of lines [first, end) to out; false when some line
+  // was not a FEN. The one place write_batch_line is called from, so that
+  // the compiler inlines it here.
+  bool process(std::size_t first, std::size_t end, batch_request const& request,
+               byte_store& out) const {
+    bool read = true;
+    for (line_entry const& line :
+         std::span(lines.begin() + first, end - first)) {
       batch_input const entry{
           std::string_view(input.data() + line.offset, line.length),
           line.number, line.too_long};
       std::size_t const room = line.length + file.size() * 6 + batch_line_room;
-      text_buffer out(output.room(room), room);
-      had_errors = !write_batch_line(entry, file, request, out) || had_errors;
-      output.commit(out.size());
+      text_buffer text(out.room(room), room);
+      read = write_batch_line(entry, file, request, text) && read;
+      out.commit(text.size());
     }
+    return read;
+  }
+
+  // All lines on the calling thread, as one piece.
+  void process_all(batch_request const& request) {
+    had_errors = !process(0, lines.size(), request, output);
+    open_pieces();
+    if (lines.size() != 0) {
+      pieces[0] = {0, output.size(), lines.size(), false};
+    }
+    finished = lines.size();
   }
 };
-
-double seconds_now() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) +
-         static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // "\rwendle: 123456 positions, 98765 a second" on a terminal's standard
 // error, a few times a second at most.
@@ -215,6 +310,12 @@ public:
       : progress_(progress),
         slot_count_(static_cast<std::size_t>(jobs == 1 ? 1 : jobs + 2)),
         request_(request) {
+    // Timed waits on the clock the ranges are timed by.
+    pthread_condattr_t clock{};
+    pthread_condattr_init(&clock);
+    pthread_condattr_setclock(&clock, CLOCK_MONOTONIC);
+    pthread_cond_init(&work_ready_, &clock);
+    pthread_condattr_destroy(&clock);
     for (std::size_t slot = 0; slot < slot_count_; ++slot) {
       free_.push(slot);
     }
@@ -236,6 +337,9 @@ public:
 
   ~batch_pipeline() {
     stop();
+    for (worker_range& range : ranges_) {
+      pthread_mutex_destroy(&range.mutex);
+    }
     pthread_cond_destroy(&work_done_);
     pthread_cond_destroy(&work_ready_);
     pthread_mutex_destroy(&mutex_);
@@ -261,13 +365,12 @@ public:
     current_ = none;
     in_order_.push(slot);
     if (worker_count_ == 0) {
-      slots_[slot].process(request_);
-      done_[slot] = true;
+      slots_[slot].process_all(request_);
       write_oldest();
       return;
     }
+    slots_[slot].open_pieces();
     pthread_mutex_lock(&mutex_);
-    done_[slot] = false;
     todo_.push(slot);
     pthread_mutex_unlock(&mutex_);
     pthread_cond_signal(&work_ready_);
@@ -305,37 +408,137 @@ private:
     return nullptr;
   }
 
+  // A worker's lines go to its own store first and join their chunk's
+  // output when the piece is done: the chunk's output may move as it
+  // grows, so only one thread at a time may append to it.
   void work() {
+    byte_store lines_done;
+    pthread_mutex_lock(&mutex_);
+    worker_range& own = ranges_[started_++];
     for (;;) {
-      pthread_mutex_lock(&mutex_);
-      while (!closing_ && todo_.empty()) {
-        pthread_cond_wait(&work_ready_, &mutex_);
+      bool more = false;
+      double retry_at = 0;
+      if (!take_lines(own, more, retry_at)) {
+        if (closing_) {
+          break;
+        }
+        if (retry_at == 0) {
+          pthread_cond_wait(&work_ready_, &mutex_);
+        } else {
+          double const whole = std::floor(retry_at);
+          timespec const until{static_cast<time_t>(whole),
+                               static_cast<long>((retry_at - whole) * 1e9)};
+          pthread_cond_timedwait(&work_ready_, &mutex_, &until);
+        }
+        continue;
       }
-      if (todo_.empty()) {
-        pthread_mutex_unlock(&mutex_);
-        return;
+      // An idle worker may take the next chunk, or from what is left of
+      // these lines, or of the ones they were taken from, in time; it
+      // wakes the next in turn.
+      if (more) {
+        pthread_cond_signal(&work_ready_);
       }
-      std::size_t const slot = todo_.pop();
       pthread_mutex_unlock(&mutex_);
-      slots_[slot].process(request_);
+
+      chunk& into = slots_[own.slot];
+      bool const taken_over = own.first != 0;
+      byte_store& out = taken_over ? lines_done : into.output;
+      lines_done.clear();
+      bool read = true;
+      std::size_t line = 0;
+      while (own.take_next(line)) {
+        read = into.process(line, line + 1, request_, out) && read;
+      }
+
       pthread_mutex_lock(&mutex_);
-      done_[slot] = true;
-      pthread_mutex_unlock(&mutex_);
-      pthread_cond_broadcast(&work_done_);
+      // No one lowers end once next has reached it, and a piece has a line
+      // at least: a chunk is submitted with one, and a worker that takes
+      // over lines leaves the owner the one it is busy with or takes next.
+      if (taken_over) {
+        into.pieces[own.first] = {into.taken_output.size(), lines_done.size(),
+                                  own.end, true};
+        into.taken_output.append(lines_done.text());
+      } else {
+        into.pieces[0] = {0, into.output.size(), own.end, false};
+      }
+      into.had_errors = into.had_errors || !read;
+      into.finished += own.end - own.first;
+      if (into.finished == into.lines.size()) {
+        pthread_cond_signal(&work_done_);
+      }
     }
+    pthread_mutex_unlock(&mutex_);
+  }
+
+  // Under mutex_: new lines for a worker, the oldest chunk nobody took
+  // yet, else the spare lines of the worker with the most of those that
+  // have been at theirs for take_over_after; false when there are none.
+  // more says whether lines are, or will be, left for another; retry_at,
+  // when not 0, when some that are spare now can be taken over.
+  bool take_lines(worker_range& own, bool& more, double& retry_at) {
+    double const now = seconds_now();
+    if (!todo_.empty()) {
+      std::size_t const slot = todo_.pop();
+      set_range(own, slot, 0, slots_[slot].lines.size(), now);
+      more = !todo_.empty() || own.spare() != 0;
+      return true;
+    }
+    for (;;) {
+      worker_range* victim = nullptr;
+      std::size_t most = 0;
+      retry_at = 0;
+      for (std::size_t index = 0; index < started_; ++index) {
+        worker_range& other = ranges_[index];
+        std::size_t const spare = &other == &own ? 0 : other.spare();
+        double const ripe = other.taken_at + take_over_after;
+        if (spare != 0 && ripe > now) {
+          retry_at = retry_at == 0 ? ripe : std::min(retry_at, ripe);
+        } else if (spare > most) {
+          most = spare;
+          victim = &other;
+        }
+      }
+      if (victim == nullptr) {
+        return false;
+      }
+      // The owner may have gone on since: take what is spare now.
+      pthread_mutex_lock(&victim->mutex);
+      std::size_t const spare = victim->spare();
+      std::size_t const end = victim->end.load(std::memory_order_relaxed);
+      std::size_t const slot = victim->slot;
+      victim->end.store(end - spare, std::memory_order_relaxed);
+      more = victim->spare() != 0;
+      pthread_mutex_unlock(&victim->mutex);
+      if (spare != 0) {
+        set_range(own, slot, end - spare, end, now);
+        more = more || own.spare() != 0;
+        return true;
+      }
+    }
+  }
+
+  static void set_range(worker_range& own, std::size_t slot, std::size_t first,
+                        std::size_t end, double now) {
+    pthread_mutex_lock(&own.mutex);
+    own.slot = slot;
+    own.first = first;
+    own.taken_at = now;
+    own.next = first;
+    own.end = end;
+    pthread_mutex_unlock(&own.mutex);
   }
 
   void write_oldest() {
     std::size_t const slot = in_order_.pop();
+    chunk const& written = slots_[slot];
     if (worker_count_ != 0) {
       pthread_mutex_lock(&mutex_);
-      while (!done_[slot]) {
+      while (written.finished != written.lines.size()) {
         pthread_cond_wait(&work_done_, &mutex_);
       }
       pthread_mutex_unlock(&mutex_);
     }
-    chunk const& written = slots_[slot];
-    if (!failed_ && !write_all(1, written.output.text())) {
+    if (!failed_ && !write_pieces(written)) {
       failed_ = true;
     }
     had_errors_ = had_errors_ || written.had_errors;
@@ -344,22 +547,67 @@ private:
     free_.push(slot);
   }
 
+  // A chunk's output in line order, with one writev for all its pieces
+  // (pieces that lie in order in the output are one part), through short
+  // writes and interruptions; false when standard output refuses it.
+  bool write_pieces(chunk const& written) {
+    std::size_t parts = 0;
+    for (std::size_t line = 0; line < written.lines.size();
+         line = written.pieces[line].end) {
+      piece_entry const& piece = written.pieces[line];
+      byte_store const& store =
+          piece.taken_over ? written.taken_output : written.output;
+      // writev's parts are not const, but it only reads them.
+      char* const start = const_cast<char*>(store.data()) + piece.offset;
+      if (parts != 0 && static_cast<char*>(gathered_[parts - 1].iov_base) +
+                                gathered_[parts - 1].iov_len ==
+                            start) {
+        gathered_[parts - 1].iov_len += piece.length;
+      } else {
+        gathered_[parts++] = {start, piece.length};
+      }
+    }
+    iovec* part = gathered_.data();
+    while (parts != 0) {
+      ssize_t const sent = ::writev(1, part, static_cast<int>(parts));
+      if (sent < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return false;
+      }
+      auto left = static_cast<std::size_t>(sent);
+      while (parts != 0 && left >= part->iov_len) {
+        left -= part->iov_len;
+        ++part;
+        --parts;
+      }
+      if (left != 0) {
+        part->iov_base = static_cast<char*>(part->iov_base) + left;
+        part->iov_len -= left;
+      }
+    }
+    return true;
+  }
+
   std::array<chunk, most_jobs + 2> slots_{};
   std::array<pthread_t, most_jobs> workers_{};
+  std::array<worker_range, most_jobs> ranges_{}; // each under its mutex
+  std::array<iovec, chunk_lines> gathered_{};
   slot_ring free_;
   slot_ring in_order_;
-  slot_ring todo_; // under mutex_
+  slot_ring todo_; // chunks with lines nobody took yet, under mutex_
   pthread_mutex_t mutex_ = PTHREAD_MUTEX_INITIALIZER;
-  pthread_cond_t work_ready_ = PTHREAD_COND_INITIALIZER;
+  pthread_cond_t work_ready_{}; // on CLOCK_MONOTONIC
   pthread_cond_t work_done_ = PTHREAD_COND_INITIALIZER;
   progress_line progress_;
   std::size_t slot_count_;
   std::size_t current_ = none;
   std::size_t worker_count_ = 0;
+  std::size_t started_ = 0; // workers that have a range, under mutex_
   long long positions_ = 0;
   batch_request request_;
-  std::array<bool, most_jobs + 2> done_{}; // under mutex_ while workers run
-  bool closing_ = false;                   // under mutex_
+  bool closing_ = false; // under mutex_
   bool failed_ = false;
   bool had_errors_ = false;
 };
