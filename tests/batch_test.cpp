@@ -257,16 +257,17 @@ TEST(batch, output_is_the_same_on_any_number_of_threads) {
 
 // Positions of the shared uniform sample on which the capture search
 // works long: each runs to the limit the tests below set (20,000 states,
-// some milliseconds), a thousand times the cost of an opening position.
+// some tens of milliseconds), a thousand times the cost of an opening
+// position. (The search leaves them open at its default limit too.)
 std::vector<std::string> const costly_positions{
-    "8/q3qpBb/2p3nq/P6B/1R3RRq/RK2pn2/Q1n1kpBP/b3Q2R b - -",
-    "3Q1n2/1P1P4/p7/B1RrKN1R/4Qnb1/k1q1Rq1R/qp1BNPpN/1qb5 w - -",
-    "qb6/6K1/n2n1BRB/BbqP3B/1qb3NP/1p2r1B1/q1B2Qq1/qB3B1k w - -",
-    "8/1nNkR2B/1pb1r1q1/q1R1qRbN/2K1Rbn1/BP2q3/RP5b/3B2RN b - -",
-    "3nbK2/R1P1P2r/b2Rr3/2pn1b1B/1rb2p1k/1Qq4q/3N4/BQrN1R2 w - -",
-    "2R2R2/bn1bq3/2bn2BK/1PkP3n/1N3Bp1/1rrB4/1BP3n1/1b1qRQb1 w - -",
-    "b3r3/q1K3k1/1nn1BNP1/rNR4n/6B1/1BQpP1Q1/qq1Pb2N/4N2r w - -",
-    "3n1QB1/2n3B1/1rpp3N/Br3B1r/b1r2n1k/P1Pr3n/PKR1p3/1N2q2Q w - -"};
+    "1bR2k1r/1N3qN1/1Rpbp2r/2bR1NR1/1Pn1b3/1K6/1bp4P/1nN1B2N b - -",
+    "2Qr1qNn/3r1NnR/2Rb2bb/bknB3n/4B2p/K1P5/4P1Q1/3bq2b b - -",
+    "N2bBB2/b7/1n2B1R1/k1q4Q/4PR1b/b1R1pPnr/K1Br4/n2r1r1Q w - -",
+    "2qnBRN1/1N2Q3/1NPB4/2B1rp2/1pN1pk2/p1pB4/Nn1BqbK1/1b6 b - -",
+    "2q1b1K1/Qb6/B1q2NR1/1q3Q2/1b4p1/Nr2q1RR/PP2R2n/r3rknB b - -",
+    "b1qr2q1/B2Qb3/3B4/rb2Q1P1/2n2Kp1/3Nn1pb/qPn1kn1Q/4N2R w - -",
+    "BR1n1Bb1/2R4q/K1nrQ3/NN2b3/3P3Q/1rB3r1/2pp1nkq/1rRQ2b1 b - -",
+    "1kQQRB2/2b2rbq/K2P4/nnB2n1r/6P1/1b2QBp1/5N2/1rRqnrN1 b - -"};
 
 // An input whose lines differ in cost by a thousand times, built line by
 // line: a chunk is 1,024 lines that reach the analysis (comments and empty
