@@ -4,6 +4,7 @@
 #include "capture_search/file_codes.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <optional>
@@ -978,19 +979,18 @@ piece_counts pieces_of(board_position const& board, colour side) {
 } // namespace
 
 std::array<std::uint8_t, 8> file_codes_of(board_position const& board) {
-  std::array<std::uint8_t, 8> files{};
-  square_set const white = board.of(colour::white, man_kind::pawn);
+  std::array<std::uint8_t, 8> files{1, 1, 1, 1, 1, 1, 1, 1};
   square_set const black = board.of(colour::black, man_kind::pawn);
-  for (int file = 0; file < 8; ++file) {
-    unsigned code = 1;
-    for (int rank = 7; rank >= 2; --rank) {
-      square_set const bit = square_bit(board_square_at(file, rank));
-      if (((white | black) & bit) != 0) {
-        code = (code << 1U) | ((black & bit) != 0 ? 1U : 0U);
-      }
-    }
-    // Built from the top down, so the lowest pawn is bit 0.
-    files[static_cast<std::size_t>(file)] = static_cast<std::uint8_t>(code);
+  square_set pawns = board.of(colour::white, man_kind::pawn) | black;
+  // The pawns from the highest square down, so that each file's are met
+  // from the top down and its lowest pawn ends up as bit 0.
+  while (pawns != 0) {
+    board_square const square = 63 - std::countl_zero(pawns);
+    square_set const bit = square_bit(square);
+    auto& code = files[static_cast<std::size_t>(board_file(square))];
+    code = static_cast<std::uint8_t>((code << 1U) |
+                                     ((black & bit) != 0 ? 1U : 0U));
+    pawns &= ~bit;
   }
   return files;
 }
@@ -1032,15 +1032,11 @@ void find_pawn_needs(goal_facts& goal) {
     std::uint8_t const blocked = side == 0 ? goal.fixed_top : goal.fixed_bottom;
     goal.moving_pawns[side] = pawn_files_of(goal.files, side);
     drop_files(goal.moving_pawns[side], fixed);
-    for (int file = 0; file < 8; ++file) {
-      int steps = 100;
-      for (int from = 0; from < 8; ++from) {
-        if (!has_file(blocked, from)) {
-          steps = std::min(steps, from > file ? from - file : file - from);
-        }
-      }
-      goal.to_promote[side][static_cast<std::size_t>(file)] =
-          static_cast<std::uint8_t>(steps);
+    auto const open = static_cast<std::uint8_t>(~blocked);
+    for (std::size_t file = 0; file < 8; ++file) {
+      // No file to promote from at all is as good as one beyond reach.
+      std::uint8_t const steps = file_code::nearest_steps[open][file];
+      goal.to_promote[side][file] = steps == 8 ? 100 : steps;
     }
   }
 }
@@ -1083,6 +1079,55 @@ goal_facts goal_of(board_position const& board,
 
 } // namespace
 
+// Where no pawn has left its file and no piece is beyond the start's, the
+// men missing were taken by pieces: the pawns first, file by file, then
+// the pieces. The model lets a piece take any pawn, and nothing else has
+// to happen, so that is a sequence; found receives it when not null.
+bool taken_by_pieces(goal_facts const& goal, capture_sequence* found) {
+  for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      if (goal.pieces[side][kind] > start_pieces[kind]) {
+        return false;
+      }
+    }
+  }
+  constexpr std::uint8_t empty = 1;
+  constexpr std::uint8_t white = 0b10;
+  constexpr std::uint8_t black = 0b11;
+  if (!std::all_of(goal.files.begin(), goal.files.end(), [](std::uint8_t code) {
+        return code == empty || code == white || code == black ||
+               code == start_file_code;
+      })) {
+    return false;
+  }
+  if (found == nullptr) {
+    return true;
+  }
+  for (int file = 0; file < 8; ++file) {
+    std::uint8_t const code = goal.files[static_cast<std::size_t>(file)];
+    auto const take = [&](colour taker, int place) {
+      auto const at = static_cast<std::uint8_t>(file);
+      auto const where = static_cast<std::uint8_t>(place);
+      found->steps[static_cast<std::size_t>(found->count++)] = {
+          step_kind::piece_takes_pawn, taker, at, where, at, where};
+    };
+    bool const white_gone = code == empty || code == black;
+    if (white_gone) {
+      take(colour::black, 0);
+    }
+    if (code == empty || code == white) {
+      take(colour::white, white_gone ? 0 : 1);
+    }
+  }
+  for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      found->by_pieces[side][kind] = static_cast<std::uint8_t>(
+          start_pieces[kind] - goal.pieces[1 - side][kind]);
+    }
+  }
+  return true;
+}
+
 // The greedy pass's share of the work.
 constexpr long greedy_nodes = 256;
 
@@ -1108,6 +1153,9 @@ capture_search search_capture_sequence(board_position const& board,
     return {reached ? search_verdict::found : search_verdict::none, 1};
   }
   goal_facts const goal = goal_of(board, request);
+  if (taken_by_pieces(goal, request.found)) {
+    return {search_verdict::found, 1};
+  }
   search_state start;
   start.files.fill(start_file_code);
   start.pieces = {start_pieces, start_pieces};

@@ -181,4 +181,30 @@ inline constexpr std::array<std::array<std::uint8_t, 8>, 256> entry_steps =
 static_assert(entry_steps[0b1][0] == 2 && entry_steps[0b1][3] == 3 &&
               entry_steps[0b11][0] == 1 && entry_steps[0][4] == no_entry);
 
+// nearest_steps[files][file]: how many files lie between file and the
+// nearest of the files (a bit each), 0 when it is one of them; 8 when
+// there are none.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> make_nearest_steps() {
+  std::array<std::array<std::uint8_t, 8>, 256> table{};
+  for (unsigned files = 0; files < 256; ++files) {
+    for (int file = 0; file < 8; ++file) {
+      int best = 8;
+      for (int other = 0; other < 8; ++other) {
+        if ((files >> static_cast<unsigned>(other) & 1U) != 0) {
+          best = std::min(best, other > file ? other - file : file - other);
+        }
+      }
+      table[files][static_cast<std::size_t>(file)] =
+          static_cast<std::uint8_t>(best);
+    }
+  }
+  return table;
+}
+
+inline constexpr std::array<std::array<std::uint8_t, 8>, 256> nearest_steps =
+    make_nearest_steps();
+
+static_assert(nearest_steps[0b1][0] == 0 && nearest_steps[0b1][3] == 3 &&
+              nearest_steps[0b1000'0001][4] == 3 && nearest_steps[0][4] == 8);
+
 } // namespace file_code
