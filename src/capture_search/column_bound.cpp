@@ -103,7 +103,7 @@ bool combination::no_greater_than(combination const& other) const {
   return no_greater(mine[0], theirs[0]) && no_greater(mine[1], theirs[1]);
 }
 
-bool frontier::add(combination const& candidate, int room) {
+bool frontier::add(combination const& candidate) {
   for (int index = 0; index < count; ++index) {
     if (entries[static_cast<std::size_t>(index)].no_greater_than(candidate)) {
       return true;
@@ -117,7 +117,7 @@ bool frontier::add(combination const& candidate, int room) {
     }
   }
   count = kept;
-  if (count >= room) {
+  if (count == frontier_size) {
     return false;
   }
   entries[static_cast<std::size_t>(count++)] = candidate;
@@ -312,22 +312,7 @@ static_assert(light_promotion(0, 0) && !light_promotion(1, 0) &&
 // more. So the side needs at least, beyond the captures counted, the
 // bishops of each colour its promoters of that colour cannot make, and
 // promoters enough for every promotion it needs.
-// Most states the search meets are either loosely bound, where a few
-// combinations kept at each file already fit, or ruled out, where the
-// combinations are few anyway. So a narrow pass that keeps only the first
-// few comes first: a combination it finds fitting is one, and only when it
-// finds none do all of them count.
 int bound::slack(std::array<std::uint8_t, 8> const& codes, limits const& left) {
-  constexpr int narrow_room = 12;
-  int const narrow = combine(codes, left, narrow_room);
-  return narrow >= 0 ? narrow : combine(codes, left, frontier_size);
-}
-
-// room: the most combinations kept at each file; with less than all,
-// those beyond are dropped, and the answer is a witness or nothing.
-int bound::combine(std::array<std::uint8_t, 8> const& codes, limits const& left,
-                   int room) {
-  bool const exact = room == frontier_size;
   if (left.spare_pawns[0] < 0 || left.spare_pawns[1] < 0 ||
       left.captures[0] < 0 || left.captures[1] < 0) {
     return -1;
@@ -345,7 +330,7 @@ int bound::combine(std::array<std::uint8_t, 8> const& codes, limits const& left,
     first.bytes[light_at + side] = total;
     first.bytes[dark_at + side] = total;
   }
-  now->add(first, room);
+  now->add(first);
   // Leavers that go on past a file serve arrivals beyond it: one that
   // went on only to stop further on could have stopped here, a capture a
   // file cheaper, and if that changes the colour it can promote on, the
@@ -441,7 +426,7 @@ int bound::combine(std::array<std::uint8_t, 8> const& codes, limits const& left,
             for (std::size_t at = 1; at < made.bytes.size(); at += 2) {
               made.bytes[at] = other.bytes[at];
             }
-            if (!next->add(made, room) && exact) {
+            if (!next->add(made)) {
               return plenty;
             }
           }

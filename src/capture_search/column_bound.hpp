@@ -54,8 +54,8 @@ struct frontier {
   std::array<combination, frontier_size> entries;
 
   // Keeps the candidate unless one kept beats it, and drops those it
-  // beats; false when there is no room left, of room at most.
-  bool add(combination const& candidate, int room);
+  // beats; false when there is no room left.
+  bool add(combination const& candidate);
 };
 
 class bound {
@@ -80,8 +80,6 @@ private:
   };
 
   slot const& ways_of(int file, unsigned code);
-  int combine(std::array<std::uint8_t, 8> const& codes, limits const& left,
-              int room);
 
   std::array<goal_column, 8> goal_;
   std::array<std::array<slot, code_count>, 8> slots_{};
