@@ -57,7 +57,7 @@ struct capture_sequence {
 enum class search_verdict : std::uint8_t { found, none, undecided };
 
 // The work limit: states expanded before a search gives up undecided.
-inline constexpr long default_search_limit = 1000000;
+inline constexpr long default_search_limit = 3000000;
 
 struct capture_search {
   search_verdict verdict = search_verdict::undecided;

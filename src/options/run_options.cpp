@@ -43,7 +43,7 @@ constexpr std::string_view help_text =
     "                 have been made last\n"
     "  --search-limit N\n"
     "                 states the capture search may expand for one position\n"
-    "                 before it gives up undecided (default 1000000)\n"
+    "                 before it gives up undecided (default 3000000)\n"
     "  --no-capture-search\n"
     "                 leave out the search over capture sequences\n"
     "  --always-search\n"
