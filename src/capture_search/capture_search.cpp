@@ -203,7 +203,7 @@ public:
   // bounded by the cheap bounds alone. It can find a sequence but never
   // rule one out, and it settles most positions whose captures are plainly
   // possible at once.
-  void greedy(bool on) { greedy_ = on; }
+  void greedy(bool active) { greedy_ = active; }
   void stop_at(long nodes) { limit_ = nodes; }
   void narrow(bool only_nearer) {
     narrow_ = only_nearer;
@@ -281,6 +281,10 @@ private:
 
   outcome expand(search_state const& state, memo_entry const& key, int depth);
   outcome expand_in_order(search_state const& state, int depth);
+  bool gather_children(search_state const& state);
+  outcome bound_children(int first, int depth);
+  void sort_children(int first);
+  outcome search_children(int first, int depth);
   // Whether the state is ruled out, by the table or the bounds; a state
   // the bounds rule out is remembered.
   bool ruled_out(search_state const& state, memo_entry const& key);
@@ -402,8 +406,8 @@ bool searcher::hopeless(search_state const& state) {
                             needed};
   for (std::size_t side = 0; side < 2; ++side) {
     auto const short_of = [&](piece_class kind) {
-      auto const at = static_cast<std::size_t>(kind);
-      return std::max(0, goal_.pieces[side][at] - state.pieces[side][at]);
+      auto const index = static_cast<std::size_t>(kind);
+      return std::max(0, goal_.pieces[side][index] - state.pieces[side][index]);
     };
     left.light_bishops[side] = short_of(piece_class::light_bishop);
     left.dark_bishops[side] = short_of(piece_class::dark_bishop);
@@ -866,6 +870,23 @@ outcome searcher::expand(search_state const& state, memo_entry const& key,
     arena_.emplace();
   }
   int const first = arena_used_;
+  if (!gather_children(state)) {
+    arena_used_ = first;
+    return expand_in_order(state, depth);
+  }
+  outcome result = bound_children(first, depth);
+  if (result == outcome::failed) {
+    sort_children(first);
+    result = search_children(first, depth);
+  }
+  arena_used_ = first;
+  return result;
+}
+
+// The children into the arena, above those already there; false when it
+// has no room for them all. A narrow search leaves out those further from
+// the goal.
+bool searcher::gather_children(search_state const& state) {
   int const now = distance(state);
   bool overflow = false;
   for_each_step(state, [&](capture_step const& step, search_state const& made) {
@@ -876,22 +897,23 @@ outcome searcher::expand(search_state const& state, memo_entry const& key,
     search_state const next_state = follow_up(state, step, made);
     int const next = distance(next_state);
     int const order = next < now ? 0 : next == now ? 1 : 2;
-    if (narrow_ && order == 2) {
-      return outcome::failed;
+    if (!narrow_ || order < 2) {
+      (*arena_)[static_cast<std::size_t>(arena_used_++)] = {next_state, step,
+                                                            order};
     }
-    (*arena_)[static_cast<std::size_t>(arena_used_++)] = {next_state, step,
-                                                          order};
     return outcome::failed;
   });
-  if (overflow) {
-    arena_used_ = first;
-    return expand_in_order(state, depth);
-  }
+  return !overflow;
+}
+
+// Each child from first on counted, looked at for the goal and bounded;
+// those the bounds leave are kept, with their order: the most loosely
+// bound first, nearer the goal among equals.
+outcome searcher::bound_children(int first, int depth) {
   int kept = first;
   for (int index = first; index < arena_used_; ++index) {
     next_try& next = (*arena_)[static_cast<std::size_t>(index)];
     if (++nodes_ > limit_) {
-      arena_used_ = first;
       return outcome::stopped;
     }
     if (at_goal(next.state)) {
@@ -899,20 +921,22 @@ outcome searcher::expand(search_state const& state, memo_entry const& key,
       if (found_ != nullptr) {
         found_->steps[static_cast<std::size_t>(depth)] = next.step;
       }
-      arena_used_ = first;
       return outcome::found;
     }
-    if (ruled_out(next.state, key_of(next.state))) {
-      continue;
+    if (!ruled_out(next.state, key_of(next.state))) {
+      next.order = -std::min(slack_, 255) * 4 + next.order;
+      (*arena_)[static_cast<std::size_t>(kept++)] = next;
     }
-    next.order = -std::min(slack_, 255) * 4 + next.order;
-    (*arena_)[static_cast<std::size_t>(kept++)] = next;
   }
   arena_used_ = kept;
-  // By insertion, which keeps the order of equals and, unlike
-  // std::stable_sort, takes no memory of its own.
+  return outcome::failed;
+}
+
+// By insertion, which keeps the order of equals and, unlike
+// std::stable_sort, takes no memory of its own.
+void searcher::sort_children(int first) {
   auto& children = *arena_;
-  for (int index = first + 1; index < kept; ++index) {
+  for (int index = first + 1; index < arena_used_; ++index) {
     next_try const moving = children[static_cast<std::size_t>(index)];
     int place = index;
     for (; place > first &&
@@ -923,18 +947,20 @@ outcome searcher::expand(search_state const& state, memo_entry const& key,
     }
     children[static_cast<std::size_t>(place)] = moving;
   }
-  for (int index = first; index < kept; ++index) {
+}
+
+outcome searcher::search_children(int first, int depth) {
+  int const end = arena_used_;
+  for (int index = first; index < end; ++index) {
     next_try const& next = (*arena_)[static_cast<std::size_t>(index)];
     outcome const inner = search(next.state, depth + 1, true);
     if (inner == outcome::found && found_ != nullptr) {
       found_->steps[static_cast<std::size_t>(depth)] = next.step;
     }
     if (inner != outcome::failed) {
-      arena_used_ = first;
       return inner;
     }
   }
-  arena_used_ = first;
   return outcome::failed;
 }
 
@@ -988,7 +1014,7 @@ std::array<std::uint8_t, 8> file_codes_of(board_position const& board) {
     board_square const square = 63 - std::countl_zero(pawns);
     square_set const bit = square_bit(square);
     auto& code = files[static_cast<std::size_t>(board_file(square))];
-    code = static_cast<std::uint8_t>((code << 1U) |
+    code = static_cast<std::uint8_t>((static_cast<unsigned>(code) << 1U) |
                                      ((black & bit) != 0 ? 1U : 0U));
     pawns &= ~bit;
   }
@@ -1106,10 +1132,10 @@ bool taken_by_pieces(goal_facts const& goal, capture_sequence* found) {
   for (int file = 0; file < 8; ++file) {
     std::uint8_t const code = goal.files[static_cast<std::size_t>(file)];
     auto const take = [&](colour taker, int place) {
-      auto const at = static_cast<std::uint8_t>(file);
+      auto const on_file = static_cast<std::uint8_t>(file);
       auto const where = static_cast<std::uint8_t>(place);
       found->steps[static_cast<std::size_t>(found->count++)] = {
-          step_kind::piece_takes_pawn, taker, at, where, at, where};
+          step_kind::piece_takes_pawn, taker, on_file, where, on_file, where};
     };
     bool const white_gone = code == empty || code == black;
     if (white_gone) {

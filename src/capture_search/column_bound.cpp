@@ -14,21 +14,23 @@
 //
 // - The residents stay in order, so their colours are those of some of the
 //   goal file's pawns, in order. The goal's other pawns of the file came in
-//   later (arrivals: aw white, ab black), each by a capture of its own, and
-//   each is a pawn that left some file: arrivals are among the leavers.
+//   later (arrivals: arrive_w white, arrive_b black), each by a capture of its
+//   own, and each is a pawn that left some file: arrivals are among the
+//   leavers.
 // - A pawn that promotes from the file had every pawn ahead of it in its
 //   direction of travel gone first: none of them is a resident, and none
 //   of the other colour promotes there, since that one would have had to
 //   pass it. A pawn that never moves blocks every promotion of the other
 //   colour behind it.
-// - Leavers of a side (lw, lb) each make a capture: at most the side's
-//   captures left. Captured pawns of a side (xw, xb) each cost the other
-//   side a capture, and the side a pawn: no more than it can lose and
+// - Leavers of a side (leave_w, leave_b) each make a capture: at most the
+// side's
+//   captures left. Captured pawns of a side (lost_w, lost_b) each cost the
+//   other side a capture, and the side a pawn: no more than it can lose and
 //   still have its goal's pawns and the promotions its pieces need.
 // - The promotions a side still needs come from pawns that promote from
-//   their file (pw, pb) or from leavers that are not arrivals, since a pawn
-//   that arrives is still a pawn at the end: leavers - arrivals >= needed -
-//   promoters, and leavers >= arrivals.
+//   their file (promote_w, promote_b) or from leavers that are not arrivals,
+//   since a pawn that arrives is still a pawn at the end: leavers - arrivals >=
+//   needed - promoters, and leavers >= arrivals.
 //
 // One capture can be both a leaver and a captured pawn (a pawn takes a
 // pawn), and a leaver and an arrival, so the counts are held against their
@@ -43,14 +45,14 @@ namespace {
 
 enum fate : std::uint8_t { resident, promotes, leaves, captured };
 
-constexpr int lw = 0;
-constexpr int lb = 1;
-constexpr int xw = 2;
-constexpr int xb = 3;
-constexpr int aw = 4;
-constexpr int ab = 5;
-constexpr int pw = 6;
-constexpr int pb = 7;
+constexpr int leave_w = 0;
+constexpr int leave_b = 1;
+constexpr int lost_w = 2;
+constexpr int lost_b = 3;
+constexpr int arrive_w = 4;
+constexpr int arrive_b = 5;
+constexpr int promote_w = 6;
+constexpr int promote_b = 7;
 
 // Whether a pawn may promote from the file with these fates: everything
 // ahead of it gone, and nothing of the other colour ahead promoting.
@@ -71,12 +73,15 @@ bool may_promote(unsigned code, int length, std::array<fate, 6> const& fates,
   return true;
 }
 
-// a beats b: as many leavers, and no worse in any other count that a
+// one beats other: as many leavers, and no worse in any other count that a
 // combination is judged by. (More leavers are not simply better or worse:
 // each costs a capture, and each can become an arrival.)
-bool beats(way const& a, way const& b) {
-  return a[lw] == b[lw] && a[lb] == b[lb] && a[xw] <= b[xw] && a[xb] <= b[xb] &&
-         a[aw] <= b[aw] && a[ab] <= b[ab] && a[pw] >= b[pw] && a[pb] >= b[pb];
+bool beats(way const& one, way const& other) {
+  return one[leave_w] == other[leave_w] && one[leave_b] == other[leave_b] &&
+         one[lost_w] <= other[lost_w] && one[lost_b] <= other[lost_b] &&
+         one[arrive_w] <= other[arrive_w] && one[arrive_b] <= other[arrive_b] &&
+         one[promote_w] >= other[promote_w] &&
+         one[promote_b] >= other[promote_b];
 }
 
 // A combination of the files so far, for both sides: what it has spent,
@@ -86,8 +91,8 @@ bool beats(way const& a, way const& b) {
 using half = std::uint64_t;
 constexpr half high_bits = 0x8080808080808080U;
 
-constexpr bool no_greater(half a, half b) {
-  return (((b | high_bits) - a) & high_bits) == high_bits;
+constexpr bool no_greater(half one, half other) {
+  return (((other | high_bits) - one) & high_bits) == high_bits;
 }
 
 static_assert(no_greater(0x0102, 0x0102) && no_greater(0x0101, 0x0102) &&
@@ -126,79 +131,96 @@ bool frontier::add(combination const& candidate) {
 
 bound::bound(std::array<goal_column, 8> const& goal) : goal_(goal) {}
 
+namespace {
+
+// The way the fates make, or false when they break a rule: a promotion
+// that something ahead blocks, or residents that are not the goal's pawns
+// in order.
+bool way_of(unsigned code, goal_column const& goal,
+            std::array<fate, 6> const& fates, way& made) {
+  int const length = file_code::length(code);
+  unsigned residents = 1;
+  made = way{};
+  // Residents from the top down, so that the lowest is bit 0.
+  for (int place = length - 1; place >= 0; --place) {
+    unsigned const black = file_code::colour_at(code, place);
+    switch (fates[static_cast<std::size_t>(place)]) {
+    case resident:
+      residents = (residents << 1U) | black;
+      break;
+    case promotes:
+      if (!may_promote(code, length, fates, place, goal)) {
+        return false;
+      }
+      ++made[black == 0 ? promote_w : promote_b];
+      break;
+    case leaves:
+      ++made[black == 0 ? leave_w : leave_b];
+      break;
+    case captured:
+      ++made[black == 0 ? lost_w : lost_b];
+      break;
+    }
+  }
+  if (file_code::match(residents, goal.code).both !=
+      file_code::length(residents)) {
+    return false;
+  }
+  file_code::pawn_count const wanted = file_code::pawn_counts[goal.code];
+  file_code::pawn_count const kept = file_code::pawn_counts[residents];
+  made[arrive_w] = static_cast<std::uint8_t>(wanted.whites - kept.whites);
+  made[arrive_b] = static_cast<std::uint8_t>(wanted.blacks - kept.blacks);
+  return true;
+}
+
+} // namespace
+
+// Adds the way to the ways from start on unless one of them beats it, and
+// drops those it beats; false when the pool has no room.
+bool bound::keep_unbeaten(int start, way const& made) {
+  for (int index = start; index < used_; ++index) {
+    if (beats(pool_[static_cast<std::size_t>(index)], made)) {
+      return true;
+    }
+  }
+  int kept = start;
+  for (int index = start; index < used_; ++index) {
+    way const& old = pool_[static_cast<std::size_t>(index)];
+    if (!beats(made, old)) {
+      pool_[static_cast<std::size_t>(kept++)] = old;
+    }
+  }
+  used_ = kept;
+  if (used_ == pool_size) {
+    return false;
+  }
+  pool_[static_cast<std::size_t>(used_++)] = made;
+  return true;
+}
+
 bound::slot const& bound::ways_of(int file, unsigned code) {
   slot& entry = slots_[static_cast<std::size_t>(file)][code];
   if (entry.first != -1) {
     return entry;
   }
   goal_column const& goal = goal_[static_cast<std::size_t>(file)];
-  int const length = file_code::length(code);
-  file_code::pawn_count const wanted = file_code::pawn_counts[goal.code];
+  // A file holds six pawns at most, and code 0 is no file.
+  auto const length =
+      static_cast<unsigned>(std::clamp(file_code::length(code), 0, 6));
   int const start = used_;
-  bool full = false;
-  std::array<fate, 6> fates{};
-  int const assignments = 1 << (2 * length);
-  for (int assignment = 0; assignment < assignments && !full; ++assignment) {
-    unsigned residents = 1;
+  // Every assignment of a fate to each pawn, two bits a pawn.
+  unsigned const assignments = 1U << (2U * length);
+  for (unsigned assignment = 0; assignment < assignments; ++assignment) {
+    std::array<fate, 6> fates{};
+    for (unsigned place = 0; place < length; ++place) {
+      fates[place] = static_cast<fate>((assignment >> (2U * place)) & 3U);
+    }
     way made{};
-    bool valid = true;
-    for (int place = 0; place < length; ++place) {
-      fates[static_cast<std::size_t>(place)] =
-          static_cast<fate>((static_cast<unsigned>(assignment) >>
-                             (2U * static_cast<unsigned>(place))) &
-                            3U);
+    if (way_of(code, goal, fates, made) && !keep_unbeaten(start, made)) {
+      used_ = start;
+      entry.first = -2;
+      return entry;
     }
-    // Residents from the top down, so that the lowest is bit 0.
-    for (int place = length - 1; place >= 0; --place) {
-      unsigned const black = file_code::colour_at(code, place);
-      switch (fates[static_cast<std::size_t>(place)]) {
-      case resident:
-        residents = (residents << 1U) | black;
-        break;
-      case promotes:
-        valid = valid && may_promote(code, length, fates, place, goal);
-        ++made[black == 0 ? pw : pb];
-        break;
-      case leaves:
-        ++made[black == 0 ? lw : lb];
-        break;
-      case captured:
-        ++made[black == 0 ? xw : xb];
-        break;
-      }
-    }
-    int const stay = file_code::length(residents);
-    if (!valid || file_code::match(residents, goal.code).both != stay) {
-      continue;
-    }
-    file_code::pawn_count const kept = file_code::pawn_counts[residents];
-    made[aw] = static_cast<std::uint8_t>(wanted.whites - kept.whites);
-    made[ab] = static_cast<std::uint8_t>(wanted.blacks - kept.blacks);
-    bool beaten = false;
-    for (int index = start; index < used_ && !beaten; ++index) {
-      beaten = beats(pool_[static_cast<std::size_t>(index)], made);
-    }
-    if (beaten) {
-      continue;
-    }
-    int kept_ways = start;
-    for (int index = start; index < used_; ++index) {
-      way const& old = pool_[static_cast<std::size_t>(index)];
-      if (!beats(made, old)) {
-        pool_[static_cast<std::size_t>(kept_ways++)] = old;
-      }
-    }
-    used_ = kept_ways;
-    if (used_ == pool_size) {
-      full = true;
-    } else {
-      pool_[static_cast<std::size_t>(used_++)] = made;
-    }
-  }
-  if (full) {
-    used_ = start;
-    entry.first = -2;
-    return entry;
   }
   entry.first = static_cast<std::int16_t>(start);
   entry.count = static_cast<std::int16_t>(used_ - start);
@@ -230,10 +252,10 @@ struct flow_step {
   int own = 0;  // of those, the file's own, which would have cost one each
 };
 
-flow_step step_side(flow const& in, int leavers, int arrivals) {
+flow_step step_side(flow const& incoming, int leavers, int arrivals) {
   flow_step made;
-  int open = in.open;
-  int captures = in.captures;
+  int open = incoming.open;
+  int captures = incoming.captures;
   // Leavers that come in from the a-side become this file's arrivals.
   int const served = open > 0 ? std::min(open, arrivals) : 0;
   open -= served;
@@ -254,16 +276,16 @@ flow_step step_side(flow const& in, int leavers, int arrivals) {
   leavers -= back;
   arrivals -= back;
   if (arrivals > 0) {
-    made.base = {open - arrivals, captures, in.free_leavers};
+    made.base = {open - arrivals, captures, incoming.free_leavers};
     return made;
   }
   if (open < 0) {
-    made.base = {open, captures, in.free_leavers};
+    made.base = {open, captures, incoming.free_leavers};
     return made;
   }
   // open >= 0 leavers from the a-side and the file's own leavers left:
   // each either stops here, free, or goes on.
-  made.base = {0, captures + leavers, in.free_leavers + open + leavers};
+  made.base = {0, captures + leavers, incoming.free_leavers + open + leavers};
   made.most = open + leavers;
   made.own = leavers;
   return made;
@@ -312,16 +334,159 @@ static_assert(light_promotion(0, 0) && !light_promotion(1, 0) &&
 // more. So the side needs at least, beyond the captures counted, the
 // bishops of each colour its promoters of that colour cannot make, and
 // promoters enough for every promotion it needs.
+// What every file of one bounding reads: the limits, the most pawns each
+// side can lose, and how many leavers may go on past each file.
+struct reach {
+  limits const& left;
+  std::array<int, 2> most_lost;
+  std::array<std::array<int, 8>, 2> beyond;
+};
+
+namespace {
+
+// One side's choices at a file, each with that side's bytes of the
+// combination it makes: how many leavers go on, the captures they leave
+// spent, and the promoters each colour of square gains. Returns how many.
+int side_choices(flow_step const& step, std::size_t side, int file,
+                 way const& taken, combination const& from, int lost,
+                 reach const& bounds, std::array<combination, 16>& halves) {
+  int const most = std::min(
+      {step.most, 15, bounds.beyond[side][static_cast<std::size_t>(file)]});
+  bool const light_here = light_promotion(static_cast<int>(side), file);
+  int const promoters = taken[side == 0 ? promote_w : promote_b];
+  int count = 0;
+  for (int go_on = 0; go_on <= most; ++go_on) {
+    flow const made = choose(step, go_on);
+    int const spent = made.captures + std::abs(made.open);
+    if (spent > bounds.left.captures[side]) {
+      continue;
+    }
+    // Promoters on this file's colour, and on the other.
+    int const own_stopped =
+        step.own - std::max(0, go_on - (step.most - step.own));
+    int const here = promoters + made.free_leavers - own_stopped;
+    std::array<int, 2> gained{here, own_stopped}; // light, dark
+    if (!light_here) {
+      std::swap(gained[0], gained[1]);
+    }
+    combination& part = halves[static_cast<std::size_t>(count++)];
+    part = combination{};
+    part.bytes[spent_at + side] = static_cast<std::uint8_t>(spent);
+    part.bytes[lost_at + side] = static_cast<std::uint8_t>(lost);
+    part.bytes[open_at + side] =
+        static_cast<std::uint8_t>(open_offset - made.open);
+    part.bytes[light_at + side] = static_cast<std::uint8_t>(
+        std::max(0, from.bytes[light_at + side] - gained[0]));
+    part.bytes[dark_at + side] = static_cast<std::uint8_t>(
+        std::max(0, from.bytes[dark_at + side] - gained[1]));
+  }
+  return count;
+}
+
+// The captures a side leaves unused in a combination of all eight files,
+// or -1 when it does not fit. Promoters short of all promotions: light_at
+// and dark_at count the promotions less the promoters of one colour, so the
+// promoters of both are total - light + total - dark.
+int side_slack(combination const& made, limits const& left, std::size_t side) {
+  int const total = left.promotions[side];
+  int const light_short = made.bytes[light_at + side];
+  int const dark_short = made.bytes[dark_at + side];
+  int const promoters = (total - light_short) + (total - dark_short);
+  int const light_missing =
+      std::max(0, left.light_bishops[side] - (total - light_short));
+  int const dark_missing =
+      std::max(0, left.dark_bishops[side] - (total - dark_short));
+  int const left_over = left.captures[side] - made.bytes[spent_at + side] -
+                        light_missing - dark_missing;
+  return promoters >= total && left_over >= 0 ? left_over : -1;
+}
+
+// The combinations one way of a file makes from one of the files before,
+// added to next; false when next has no room.
+bool combine(combination const& from, way const& taken, int file,
+             reach const& bounds, frontier& next) {
+  std::array<int, 2> const lost{from.bytes[lost_at] + taken[lost_w],
+                                from.bytes[lost_at + 1] + taken[lost_b]};
+  if (lost[0] > bounds.most_lost[0] || lost[1] > bounds.most_lost[1]) {
+    return true;
+  }
+  std::array<flow_step, 2> steps;
+  for (std::size_t side = 0; side < 2; ++side) {
+    flow const incoming{open_offset - from.bytes[open_at + side],
+                        from.bytes[spent_at + side], 0};
+    steps[side] = step_side(incoming, taken[side == 0 ? leave_w : leave_b],
+                            taken[side == 0 ? arrive_w : arrive_b]);
+  }
+  // The arrivals still waiting at the h-file have no leaver left.
+  if (file == 7 && (steps[0].base.open < 0 || steps[1].base.open < 0)) {
+    return true;
+  }
+  std::array<std::array<combination, 16>, 2> halves;
+  std::array<int, 2> counts{};
+  for (std::size_t side = 0; side < 2; ++side) {
+    counts[side] = side_choices(steps[side], side, file, taken, from,
+                                lost[side], bounds, halves[side]);
+  }
+  for (int white = 0; white < counts[0]; ++white) {
+    for (int black = 0; black < counts[1]; ++black) {
+      combination made = halves[0][static_cast<std::size_t>(white)];
+      combination const& other = halves[1][static_cast<std::size_t>(black)];
+      for (std::size_t at = 1; at < made.bytes.size(); at += 2) {
+        made.bytes[at] = other.bytes[at];
+      }
+      if (!next.add(made)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+// Leavers that go on past a file serve arrivals beyond it: one that went
+// on only to stop further on could have stopped here, a capture a file
+// cheaper, and if that changes the colour it can promote on, the capture
+// of a promotion on the neighbouring file makes up for it. So no more go
+// on than the most arrivals the files beyond can have. False when a table
+// is full.
+bool bound::arrivals_beyond(std::array<std::uint8_t, 8> const& codes,
+                            std::array<std::array<int, 8>, 2>& beyond) {
+  beyond = {};
+  for (int file = 7; file > 0; --file) {
+    slot const& ways = ways_of(file, codes[static_cast<std::size_t>(file)]);
+    if (ways.first == -2) {
+      return false;
+    }
+    std::array<int, 2> most_arrivals{};
+    for (int choice = 0; choice < ways.count; ++choice) {
+      way const& each = pool_[static_cast<std::size_t>(ways.first) +
+                              static_cast<std::size_t>(choice)];
+      most_arrivals[0] = std::max<int>(most_arrivals[0], each[arrive_w]);
+      most_arrivals[1] = std::max<int>(most_arrivals[1], each[arrive_b]);
+    }
+    for (std::size_t side = 0; side < 2; ++side) {
+      beyond[side][static_cast<std::size_t>(file - 1)] =
+          beyond[side][static_cast<std::size_t>(file)] + most_arrivals[side];
+    }
+  }
+  return true;
+}
+
 int bound::slack(std::array<std::uint8_t, 8> const& codes, limits const& left) {
   if (left.spare_pawns[0] < 0 || left.spare_pawns[1] < 0 ||
       left.captures[0] < 0 || left.captures[1] < 0) {
     return -1;
   }
-  std::array<int, 2> const most_lost{
-      std::min(left.captures[1], left.spare_pawns[0]),
-      std::min(left.captures[0], left.spare_pawns[1])};
-  frontier* now = &frontiers_[0];
-  frontier* next = &frontiers_[1];
+  reach bounds{left,
+               {std::min(left.captures[1], left.spare_pawns[0]),
+                std::min(left.captures[0], left.spare_pawns[1])},
+               {}};
+  if (!arrivals_beyond(codes, bounds.beyond)) {
+    return plenty;
+  }
+  frontier* now = frontiers_.data();
+  frontier* next = now + 1;
   now->count = 0;
   combination first{};
   for (std::size_t side = 0; side < 2; ++side) {
@@ -331,105 +496,19 @@ int bound::slack(std::array<std::uint8_t, 8> const& codes, limits const& left) {
     first.bytes[dark_at + side] = total;
   }
   now->add(first);
-  // Leavers that go on past a file serve arrivals beyond it: one that
-  // went on only to stop further on could have stopped here, a capture a
-  // file cheaper, and if that changes the colour it can promote on, the
-  // capture of a promotion on the neighbouring file makes up for it. So no
-  // more go on than the most arrivals the files beyond can have.
-  std::array<std::array<int, 8>, 2> beyond{};
-  for (int file = 7; file > 0; --file) {
-    slot const& ways = ways_of(file, codes[static_cast<std::size_t>(file)]);
-    if (ways.first == -2) {
-      return plenty;
-    }
-    std::array<int, 2> most_arrivals{};
-    for (int choice = 0; choice < ways.count; ++choice) {
-      way const& each = pool_[static_cast<std::size_t>(ways.first + choice)];
-      most_arrivals[0] = std::max<int>(most_arrivals[0], each[aw]);
-      most_arrivals[1] = std::max<int>(most_arrivals[1], each[ab]);
-    }
-    for (std::size_t side = 0; side < 2; ++side) {
-      beyond[side][static_cast<std::size_t>(file - 1)] =
-          beyond[side][static_cast<std::size_t>(file)] + most_arrivals[side];
-    }
-  }
   for (int file = 0; file < 8; ++file) {
     slot const& ways = ways_of(file, codes[static_cast<std::size_t>(file)]);
     if (ways.first == -2) {
       return plenty;
     }
-    bool const last = file == 7;
     next->count = 0;
     for (int index = 0; index < now->count; ++index) {
       combination const& from = now->entries[static_cast<std::size_t>(index)];
       for (int choice = 0; choice < ways.count; ++choice) {
-        way const& taken = pool_[static_cast<std::size_t>(ways.first + choice)];
-        std::array<int, 2> const lost{from.bytes[lost_at] + taken[xw],
-                                      from.bytes[lost_at + 1] + taken[xb]};
-        if (lost[0] > most_lost[0] || lost[1] > most_lost[1]) {
-          continue;
-        }
-        std::array<flow_step, 2> steps;
-        for (std::size_t side = 0; side < 2; ++side) {
-          flow const in{open_offset - from.bytes[open_at + side],
-                        from.bytes[spent_at + side], 0};
-          steps[side] = step_side(in, taken[side == 0 ? lw : lb],
-                                  taken[side == 0 ? aw : ab]);
-        }
-        // The arrivals still waiting at the h-file have no leaver left.
-        if (last && (steps[0].base.open < 0 || steps[1].base.open < 0)) {
-          continue;
-        }
-        // Each side's choices of how many leavers go on, and what each
-        // leaves in the combination's bytes; then every pair of them.
-        std::array<std::array<combination, 16>, 2> halves;
-        std::array<int, 2> counts{};
-        for (std::size_t side = 0; side < 2; ++side) {
-          int const most =
-              std::min({steps[side].most, 15,
-                        beyond[side][static_cast<std::size_t>(file)]});
-          bool const light_here = light_promotion(static_cast<int>(side), file);
-          int const promoters = taken[side == 0 ? pw : pb];
-          for (int go_on = 0; go_on <= most; ++go_on) {
-            flow const made = choose(steps[side], go_on);
-            int const spent = made.captures + std::abs(made.open);
-            if (spent > left.captures[side]) {
-              continue;
-            }
-            // Promoters on this file's colour, and on the other.
-            int const own_stopped =
-                steps[side].own -
-                std::max(0, go_on - (steps[side].most - steps[side].own));
-            int const here = promoters + made.free_leavers - own_stopped;
-            std::array<int, 2> gained{here, own_stopped}; // light, dark
-            if (!light_here) {
-              std::swap(gained[0], gained[1]);
-            }
-            combination& part =
-                halves[side][static_cast<std::size_t>(counts[side]++)];
-            part = combination{};
-            part.bytes[spent_at + side] = static_cast<std::uint8_t>(spent);
-            part.bytes[lost_at + side] = static_cast<std::uint8_t>(lost[side]);
-            part.bytes[open_at + side] =
-                static_cast<std::uint8_t>(open_offset - made.open);
-            part.bytes[light_at + side] = static_cast<std::uint8_t>(
-                std::max(0, from.bytes[light_at + side] - gained[0]));
-            part.bytes[dark_at + side] = static_cast<std::uint8_t>(
-                std::max(0, from.bytes[dark_at + side] - gained[1]));
-          }
-        }
-        for (int white = 0; white < counts[0]; ++white) {
-          for (int black = 0; black < counts[1]; ++black) {
-            combination made = halves[0][static_cast<std::size_t>(white)];
-            combination const& other =
-                halves[1][static_cast<std::size_t>(black)];
-            for (std::size_t at = 1; at < made.bytes.size(); at += 2) {
-              made.bytes[at] = other.bytes[at];
-            }
-            if (!next->add(made)) {
-              return plenty;
-            }
-          }
+        way const& taken = pool_[static_cast<std::size_t>(ways.first) +
+                                 static_cast<std::size_t>(choice)];
+        if (!combine(from, taken, file, bounds, *next)) {
+          return plenty;
         }
       }
     }
@@ -441,24 +520,11 @@ int bound::slack(std::array<std::uint8_t, 8> const& codes, limits const& left) {
   int best = -1;
   for (int index = 0; index < now->count; ++index) {
     combination const& made = now->entries[static_cast<std::size_t>(index)];
-    int unused = 0;
-    for (std::size_t side = 0; side < 2 && unused >= 0; ++side) {
-      // Promoters short of all promotions: light_at and dark_at count the
-      // promotions less the promoters of one colour, so the promoters of
-      // both are total - light + total - dark.
-      int const total = left.promotions[side];
-      int const light_short = made.bytes[light_at + side];
-      int const dark_short = made.bytes[dark_at + side];
-      int const promoters = (total - light_short) + (total - dark_short);
-      int const light_missing =
-          std::max(0, left.light_bishops[side] - (total - light_short));
-      int const dark_missing =
-          std::max(0, left.dark_bishops[side] - (total - dark_short));
-      int const left_over = left.captures[side] - made.bytes[spent_at + side] -
-                            light_missing - dark_missing;
-      unused = promoters >= total && left_over >= 0 ? unused + left_over : -1;
+    int const white = side_slack(made, left, 0);
+    int const black = side_slack(made, left, 1);
+    if (white >= 0 && black >= 0) {
+      best = std::max(best, white + black);
     }
-    best = std::max(best, unused);
   }
   return best;
 }

@@ -30,8 +30,8 @@ struct limits {
   std::array<int, 2> dark_bishops{};
 };
 
-// One way of a file: bytes lw, lb, xw, xb, aw, ab, pw, pb, as told in
-// column_bound.cpp.
+// One way of a file: its leavers, captured pawns, arrivals and promoters
+// of each side, in the order column_bound.cpp gives.
 using way = std::array<std::uint8_t, 8>;
 
 // A combination of the files so far, for both sides: what it has spent,
@@ -80,6 +80,9 @@ private:
   };
 
   slot const& ways_of(int file, unsigned code);
+  bool keep_unbeaten(int start, way const& made);
+  bool arrivals_beyond(std::array<std::uint8_t, 8> const& codes,
+                       std::array<std::array<int, 8>, 2>& beyond);
 
   std::array<goal_column, 8> goal_;
   std::array<std::array<slot, code_count>, 8> slots_{};
