@@ -217,7 +217,7 @@ private:
   // States are remembered only once a search has gone on this long: most
   // finish sooner, and clearing the table would cost them more than it
   // saves.
-  static constexpr long memo_from = 64;
+  static constexpr long memo_from = 1024;
 
   [[nodiscard]] bool movable(int file, int place, int length) const {
     return !(place == 0 && has_file(goal_.fixed_bottom, file)) &&
