@@ -4,8 +4,10 @@
 // step by step to the board's files and pieces. And the file tables
 // against a direct count.
 #include "capture_model.hpp"
+#include "capture_search/column_bound.hpp"
 #include "capture_search/file_codes.hpp"
 #include "wendle/capture_search.hpp"
+#include "wendle/read_fen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +222,130 @@ TEST(capture_search, finds_a_sequence_to_the_end_of_every_random_one) {
   }
   EXPECT_GT(tried, 2000);
   EXPECT_LE(undecided * 100, tried) << undecided << " of " << tried;
+}
+
+// The column bound along random sequences of the model: from every state
+// of a sequence the rest of it reaches the end, so the bound must let that
+// state through, whatever the search would make of it.
+TEST(column_bound, lets_through_every_state_of_a_sequence_to_the_goal) {
+  std::mt19937 random(20261223);
+  auto const men_of = [](model_state const& state, std::size_t side) {
+    int men = 1; // the king
+    for (model_file const& file : state.files) {
+      for (std::size_t place = 0; place < file.size(); ++place) {
+        men += file[place].black == (side == 1) ? 1 : 0;
+      }
+    }
+    for (int count : state.pieces[side]) {
+      men += count;
+    }
+    return men;
+  };
+  int checked = 0;
+  for (int sample = 0; sample < 20000; ++sample) {
+    std::vector<model_state> path{model_state{}};
+    int const steps = std::uniform_int_distribution<int>(0, 40)(random);
+    for (int step = 0; step < steps; ++step) {
+      model_state next = path.back();
+      if (play_random(next, random)) {
+        path.push_back(next);
+      }
+    }
+    model_state const& goal = path.back();
+    std::vector<unsigned> const goal_codes = codes_of(goal);
+    std::array<column_bound::goal_column, 8> columns{};
+    for (std::size_t file = 0; file < 8; ++file) {
+      columns[file].code = static_cast<std::uint8_t>(goal_codes[file]);
+    }
+    column_bound::bound bound(columns);
+    for (model_state const& state : path) {
+      std::vector<unsigned> const codes = codes_of(state);
+      std::array<std::uint8_t, 8> now{};
+      std::copy(codes.begin(), codes.end(), now.begin());
+      column_bound::limits left;
+      for (std::size_t side = 0; side < 2; ++side) {
+        std::size_t const other = 1 - side;
+        left.captures[side] = men_of(state, other) - men_of(goal, other);
+        int needed = 0;
+        for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+          needed +=
+              std::max(0, goal.pieces[side][kind] - state.pieces[side][kind]);
+        }
+        int pawns_now = 0;
+        int pawns_goal = 0;
+        for (std::size_t file = 0; file < 8; ++file) {
+          for (std::size_t place = 0; place < state.files[file].size();
+               ++place) {
+            pawns_now += state.files[file][place].black == (side == 1) ? 1 : 0;
+          }
+          for (std::size_t place = 0; place < goal.files[file].size();
+               ++place) {
+            pawns_goal += goal.files[file][place].black == (side == 1) ? 1 : 0;
+          }
+        }
+        left.promotions[side] = needed;
+        left.spare_pawns[side] = pawns_now - pawns_goal - needed;
+        auto const short_of = [&](piece_class kind) {
+          auto const index = static_cast<std::size_t>(kind);
+          return std::max(0,
+                          goal.pieces[side][index] - state.pieces[side][index]);
+        };
+        left.light_bishops[side] = short_of(piece_class::light_bishop);
+        left.dark_bishops[side] = short_of(piece_class::dark_bishop);
+      }
+      ASSERT_GE(bound.slack(now, left), 0)
+          << "sample " << sample << ": a state " << steps
+          << " random steps lead from is ruled out, goal "
+          << ::testing::PrintToString(goal_codes);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100000);
+}
+
+// Boards with a known way there, each of a kind a bound or a shortcut once
+// got wrong or might: the search must find a sequence, and the model must
+// replay it to the board.
+struct reached_case {
+  char const* what;
+  char const* fen;
+};
+
+// clang-format off
+reached_case const reached_cases[]{
+  {"nothing taken: the start's own files",
+   "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3"},
+  {"only pieces took, and no pawn left its file",
+   "rnbqkb1r/ppp1pppp/8/8/8/8/PPPP1PPP/R1BQKBNR w KQkq -"},
+  {"two pawns of neighbouring files swapped them, a capture each",
+   "3n4/PPK2p1p/Np3P2/3pb2P/2Ppp1pr/qBkP2P1/p3Rr2/Q5n1 b - c3"},
+  {"the same on f and g",
+   "Q1B5/3pB3/p1pPp1Pp/1brK1P1N/P1Pn1ppP/1p2P1b1/1P6/k2r1n1q b - a3"},
+  {"an arrival on e that a leaver from f serves",
+   "1n3R2/p1p1p3/2PpP1Pp/2b1rkRp/r2P1P1P/Pp1bpN2/1P1n4/B2Q2qK b - f3"},
+  {"two promotions freed by one capture of pawn by pawn, one of them a bishop",
+   "4nQ2/3P4/B1QPP1p1/bN1pk1rP/Nr3Br1/2K3Rp/p2N3b/4R3 b - -"},
+};
+// clang-format on
+
+TEST(capture_search, finds_sequences_that_replay_to_known_boards) {
+  for (reached_case const& known : reached_cases) {
+    fen_reading const reading = read_fen(known.fen);
+    ASSERT_TRUE(reading.ok()) << known.what;
+    board_position const& board = reading.position;
+    board_square just_stepped = no_square;
+    if (board.en_passant != no_square) {
+      just_stepped =
+          board.en_passant + (board_rank(board.en_passant) == 3 ? 8 : -8);
+    }
+    capture_sequence sequence;
+    capture_search const search = search_capture_sequence(
+        board, {.just_stepped = just_stepped, .found = &sequence});
+    ASSERT_EQ(search.verdict, search_verdict::found) << known.what;
+    EXPECT_EQ(replay_fault(sequence, model_goal_of(board, just_stepped)), "")
+        << known.what << "\n"
+        << describe_sequence(sequence);
+  }
 }
 
 // A board reached by steps the model forbids stays unreached: white pawns
