@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -236,10 +237,8 @@ TEST(column_bound, lets_through_every_state_of_a_sequence_to_the_goal) {
         men += file[place].black == (side == 1) ? 1 : 0;
       }
     }
-    for (int count : state.pieces[side]) {
-      men += count;
-    }
-    return men;
+    return std::accumulate(state.pieces[side].begin(), state.pieces[side].end(),
+                           men);
   };
   int checked = 0;
   for (int sample = 0; sample < 20000; ++sample) {
