@@ -4,10 +4,11 @@
 # most of them to its limit, and fewer than a chunk's 1,024 lines, so that
 # handing out whole chunks alone would leave them all to one thread.
 #
-#   bench/hard_scaling.sh [PROGRAM] [N] [SAMPLE]
-#       (defaults: build/wendle, 8, the committed bench/hard_positions.fen)
+#   bench/hard_scaling.sh [PROGRAM] [N] [SAMPLE] [LINES]
+#       (defaults: build/wendle, 8, the committed bench/hard_positions.fen,
+#       200)
 #
-# The input is the first 200 lines of SAMPLE that `PROGRAM --batch
+# The input is the first LINES lines of SAMPLE that `PROGRAM --batch
 # --no-capture-search` calls possible, so those that reach the search.
 # SAMPLE's lines begin with a FEN, and a tab and more may follow, as in the
 # shared uniform sample (uniform10k.tsv: bench/hard_positions.fen is what
@@ -23,14 +24,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build/wendle}")
 jobs=${2:-8}
 sample=${3:-$root/bench/hard_positions.fen}
-wanted=200
+wanted=${4:-200}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cut -f 1 "$sample" >"$work/fens"
 "$program" --batch --no-capture-search "$work/fens" >"$work/plain" || (($? == 1))
-awk -F '\t' '$3 == "possible" { print $2 }' "$work/plain" |
-  head -n "$wanted" >"$work/input"
+# awk stops by itself: head closing the pipe early would fail the script.
+awk -F '\t' -v wanted="$wanted" \
+  '$3 == "possible" && count < wanted { print $2; ++count }' \
+  "$work/plain" >"$work/input"
 lines=$(wc -l <"$work/input")
 ((lines > 0)) || { echo "hard_scaling: no line of $sample reaches the search" >&2; exit 1; }
 part_lines=$(((lines + jobs - 1) / jobs))
