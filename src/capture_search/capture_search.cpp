@@ -98,6 +98,26 @@ constexpr std::uint64_t pack_pieces(std::array<piece_counts, 2> const& pieces) {
   return std::accumulate(pieces[1].begin(), pieces[1].end(), white, add);
 }
 
+// The files without the pawns that never move (the bottom one of the files
+// in fixed_bottom, the top one of those in fixed_top), which stay where
+// they are in every state.
+std::array<std::uint8_t, 8>
+without_fixed_pawns(std::array<std::uint8_t, 8> const& files,
+                    std::uint8_t fixed_bottom, std::uint8_t fixed_top) {
+  std::array<std::uint8_t, 8> codes = files;
+  for (int file = 0; file < 8; ++file) {
+    auto& code = codes[static_cast<std::size_t>(file)];
+    if (has_file(fixed_top, file)) {
+      code = static_cast<std::uint8_t>(
+          file_code::removed(file_code::length(code) - 1, code));
+    }
+    if (has_file(fixed_bottom, file)) {
+      code = static_cast<std::uint8_t>(file_code::removed(0, code));
+    }
+  }
+  return codes;
+}
+
 pawn_file_list pawn_files_of(std::array<std::uint8_t, 8> const& files,
                              std::size_t side) {
   pawn_file_list list;
@@ -279,7 +299,7 @@ private:
   };
   static constexpr int arena_size = 2048;
 
-  outcome expand(search_state const& state, memo_entry const& key, int depth);
+  outcome expand(search_state const& state, int depth);
   outcome expand_in_order(search_state const& state, int depth);
   bool gather_children(search_state const& state);
   outcome bound_children(int first, int depth);
@@ -423,22 +443,9 @@ bool searcher::hopeless(search_state const& state) {
   return slack_ < 0;
 }
 
-// The files without the pawns that never move, which stay where they are
-// in every state.
 std::array<std::uint8_t, 8>
 searcher::without_fixed(std::array<std::uint8_t, 8> const& files) const {
-  std::array<std::uint8_t, 8> codes = files;
-  for (int file = 0; file < 8; ++file) {
-    auto& code = codes[static_cast<std::size_t>(file)];
-    if (has_file(goal_.fixed_top, file)) {
-      code = static_cast<std::uint8_t>(
-          file_code::removed(file_code::length(code) - 1, code));
-    }
-    if (has_file(goal_.fixed_bottom, file)) {
-      code = static_cast<std::uint8_t>(file_code::removed(0, code));
-    }
-  }
-  return codes;
+  return without_fixed_pawns(files, goal_.fixed_bottom, goal_.fixed_top);
 }
 
 // Queens, rooks and knights are alike in every step of the model: any of
@@ -849,7 +856,7 @@ outcome searcher::search(search_state const& state, int depth, bool bounded) {
   if (!bounded && ruled_out(state, key)) {
     return outcome::failed;
   }
-  outcome const result = expand(state, key, depth);
+  outcome const result = expand(state, depth);
   if (result == outcome::failed && memo_ready_) {
     slot(key) = key;
   }
@@ -860,9 +867,7 @@ outcome searcher::search(search_state const& state, int depth, bool bounded) {
 // leave are tried nearest the goal's files first and, among as near ones,
 // the most loosely bound first: the order changes nothing but how soon a
 // sequence is found, since every child is tried.
-outcome searcher::expand(search_state const& state, memo_entry const& key,
-                         int depth) {
-  static_cast<void>(key);
+outcome searcher::expand(search_state const& state, int depth) {
   if (greedy_) {
     return expand_in_order(state, depth);
   }
@@ -1081,19 +1086,12 @@ goal_facts goal_of(board_position const& board,
     find_fixed_files(board, request.just_stepped, goal);
   }
   find_pawn_needs(goal);
+  std::array<std::uint8_t, 8> const moving =
+      without_fixed_pawns(goal.files, goal.fixed_bottom, goal.fixed_top);
   for (int file = 0; file < 8; ++file) {
     auto const index = static_cast<std::size_t>(file);
-    unsigned code = goal.files[index];
-    column_bound::goal_column& column = goal.columns[index];
-    column.white_blocked = has_file(goal.fixed_top, file);
-    column.black_blocked = has_file(goal.fixed_bottom, file);
-    if (column.white_blocked) {
-      code = file_code::removed(file_code::length(code) - 1, code);
-    }
-    if (column.black_blocked) {
-      code = file_code::removed(0, code);
-    }
-    column.code = static_cast<std::uint8_t>(code);
+    goal.columns[index] = {moving[index], has_file(goal.fixed_top, file),
+                           has_file(goal.fixed_bottom, file)};
   }
   for (colour const side : both_colours) {
     auto const index = static_cast<std::size_t>(side_index(side));

@@ -149,38 +149,6 @@ constexpr file_match const& match(unsigned from, unsigned onto) {
 static_assert(match(0b110, 0b101).whites == 1 &&
               match(0b110, 0b101).blacks == 1 && match(0b110, 0b101).both == 1);
 
-// entry_steps[files][file]: the fewest captures that bring to file a pawn
-// standing on one of the files (a bit each), for a pawn that is not on it
-// already; one that is must leave and come back, two captures at least.
-// 8 where no file has one.
-inline constexpr int no_entry = 8;
-
-constexpr std::array<std::array<std::uint8_t, 8>, 256> make_entry_steps() {
-  std::array<std::array<std::uint8_t, 8>, 256> table{};
-  for (unsigned files = 0; files < 256; ++files) {
-    for (int file = 0; file < 8; ++file) {
-      int best = no_entry;
-      for (int other = 0; other < 8; ++other) {
-        if ((files >> static_cast<unsigned>(other) & 1U) != 0) {
-          int const steps = other == file  ? 2
-                            : other > file ? other - file
-                                           : file - other;
-          best = std::min(best, steps);
-        }
-      }
-      table[files][static_cast<std::size_t>(file)] =
-          static_cast<std::uint8_t>(best);
-    }
-  }
-  return table;
-}
-
-inline constexpr std::array<std::array<std::uint8_t, 8>, 256> entry_steps =
-    make_entry_steps();
-
-static_assert(entry_steps[0b1][0] == 2 && entry_steps[0b1][3] == 3 &&
-              entry_steps[0b11][0] == 1 && entry_steps[0][4] == no_entry);
-
 // nearest_steps[files][file]: how many files lie between file and the
 // nearest of the files (a bit each), 0 when it is one of them; 8 when
 // there are none.
@@ -206,5 +174,31 @@ inline constexpr std::array<std::array<std::uint8_t, 8>, 256> nearest_steps =
 
 static_assert(nearest_steps[0b1][0] == 0 && nearest_steps[0b1][3] == 3 &&
               nearest_steps[0b1000'0001][4] == 3 && nearest_steps[0][4] == 8);
+
+// entry_steps[files][file]: the fewest captures that bring to file a pawn
+// standing on one of the files (a bit each), for a pawn that is not on it
+// already; one that is must leave and come back, two captures at least.
+// 8 where no file has one. The nearest other file, or two for its own.
+inline constexpr int no_entry = 8;
+
+constexpr std::array<std::array<std::uint8_t, 8>, 256> make_entry_steps() {
+  std::array<std::array<std::uint8_t, 8>, 256> table{};
+  for (unsigned files = 0; files < 256; ++files) {
+    for (unsigned file = 0; file < 8; ++file) {
+      unsigned const bit = 1U << file;
+      table[files][file] =
+          (files & bit) == 0
+              ? nearest_steps[files][file]
+              : std::min<std::uint8_t>(2, nearest_steps[files & ~bit][file]);
+    }
+  }
+  return table;
+}
+
+inline constexpr std::array<std::array<std::uint8_t, 8>, 256> entry_steps =
+    make_entry_steps();
+
+static_assert(entry_steps[0b1][0] == 2 && entry_steps[0b1][3] == 3 &&
+              entry_steps[0b11][0] == 1 && entry_steps[0][4] == no_entry);
 
 } // namespace file_code
