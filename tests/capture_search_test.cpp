@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -225,81 +226,143 @@ TEST(capture_search, finds_a_sequence_to_the_end_of_every_random_one) {
   EXPECT_LE(undecided * 100, tried) << undecided << " of " << tried;
 }
 
+int men_of(model_state const& state, std::size_t side) {
+  int men = 1; // the king
+  for (model_file const& file : state.files) {
+    for (std::size_t place = 0; place < file.size(); ++place) {
+      men += file[place].black == (side == 1) ? 1 : 0;
+    }
+  }
+  return std::accumulate(state.pieces[side].begin(), state.pieces[side].end(),
+                         men);
+}
+
+int pawns_of_side(model_state const& state, std::size_t side) {
+  int pawns = 0;
+  for (model_file const& file : state.files) {
+    pawns += static_cast<int>(
+        std::count_if(file.begin(), file.end(), [&](auto const& pawn) {
+          return pawn.black == (side == 1);
+        }));
+  }
+  return pawns;
+}
+
+// What a state of the model has left on the way to the goal, as the search
+// works it out.
+column_bound::limits limits_between(model_state const& state,
+                                    model_state const& goal) {
+  column_bound::limits left;
+  for (std::size_t side = 0; side < 2; ++side) {
+    std::size_t const other = 1 - side;
+    left.captures[side] = men_of(state, other) - men_of(goal, other);
+    int needed = 0;
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      needed += std::max(0, goal.pieces[side][kind] - state.pieces[side][kind]);
+    }
+    left.promotions[side] = needed;
+    left.spare_pawns[side] =
+        pawns_of_side(state, side) - pawns_of_side(goal, side) - needed;
+    auto const short_of = [&](piece_class kind) {
+      auto const index = static_cast<std::size_t>(kind);
+      return std::max(0, goal.pieces[side][index] - state.pieces[side][index]);
+    };
+    left.light_bishops[side] = short_of(piece_class::light_bishop);
+    left.dark_bishops[side] = short_of(piece_class::dark_bishop);
+  }
+  return left;
+}
+
+// A random sequence of the model from the start, every state on the way.
+std::vector<model_state> random_path(std::mt19937& random) {
+  std::vector<model_state> path{model_state{}};
+  int const steps = std::uniform_int_distribution<int>(0, 40)(random);
+  for (int step = 0; step < steps; ++step) {
+    model_state next = path.back();
+    if (play_random(next, random)) {
+      path.push_back(next);
+    }
+  }
+  return path;
+}
+
+std::array<column_bound::goal_column, 8> columns_of(model_state const& goal) {
+  std::vector<unsigned> const goal_codes = codes_of(goal);
+  std::array<column_bound::goal_column, 8> columns{};
+  for (std::size_t file = 0; file < 8; ++file) {
+    columns[file].code = static_cast<std::uint8_t>(goal_codes[file]);
+  }
+  return columns;
+}
+
+std::array<std::uint8_t, 8> bound_codes_of(model_state const& state) {
+  std::vector<unsigned> const codes = codes_of(state);
+  std::array<std::uint8_t, 8> now{};
+  std::copy(codes.begin(), codes.end(), now.begin());
+  return now;
+}
+
 // The column bound along random sequences of the model: from every state
 // of a sequence the rest of it reaches the end, so the bound must let that
 // state through, whatever the search would make of it.
 TEST(column_bound, lets_through_every_state_of_a_sequence_to_the_goal) {
   std::mt19937 random(20261223);
-  auto const men_of = [](model_state const& state, std::size_t side) {
-    int men = 1; // the king
-    for (model_file const& file : state.files) {
-      for (std::size_t place = 0; place < file.size(); ++place) {
-        men += file[place].black == (side == 1) ? 1 : 0;
-      }
-    }
-    return std::accumulate(state.pieces[side].begin(), state.pieces[side].end(),
-                           men);
-  };
   int checked = 0;
   for (int sample = 0; sample < 20000; ++sample) {
-    std::vector<model_state> path{model_state{}};
-    int const steps = std::uniform_int_distribution<int>(0, 40)(random);
-    for (int step = 0; step < steps; ++step) {
-      model_state next = path.back();
-      if (play_random(next, random)) {
-        path.push_back(next);
-      }
-    }
+    std::vector<model_state> const path = random_path(random);
     model_state const& goal = path.back();
-    std::vector<unsigned> const goal_codes = codes_of(goal);
-    std::array<column_bound::goal_column, 8> columns{};
-    for (std::size_t file = 0; file < 8; ++file) {
-      columns[file].code = static_cast<std::uint8_t>(goal_codes[file]);
-    }
-    column_bound::bound bound(columns);
+    column_bound::bound bound(columns_of(goal));
     for (model_state const& state : path) {
-      std::vector<unsigned> const codes = codes_of(state);
-      std::array<std::uint8_t, 8> now{};
-      std::copy(codes.begin(), codes.end(), now.begin());
-      column_bound::limits left;
-      for (std::size_t side = 0; side < 2; ++side) {
-        std::size_t const other = 1 - side;
-        left.captures[side] = men_of(state, other) - men_of(goal, other);
-        int needed = 0;
-        for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
-          needed +=
-              std::max(0, goal.pieces[side][kind] - state.pieces[side][kind]);
-        }
-        int pawns_now = 0;
-        int pawns_goal = 0;
-        for (std::size_t file = 0; file < 8; ++file) {
-          for (std::size_t place = 0; place < state.files[file].size();
-               ++place) {
-            pawns_now += state.files[file][place].black == (side == 1) ? 1 : 0;
-          }
-          for (std::size_t place = 0; place < goal.files[file].size();
-               ++place) {
-            pawns_goal += goal.files[file][place].black == (side == 1) ? 1 : 0;
-          }
-        }
-        left.promotions[side] = needed;
-        left.spare_pawns[side] = pawns_now - pawns_goal - needed;
-        auto const short_of = [&](piece_class kind) {
-          auto const index = static_cast<std::size_t>(kind);
-          return std::max(0,
-                          goal.pieces[side][index] - state.pieces[side][index]);
-        };
-        left.light_bishops[side] = short_of(piece_class::light_bishop);
-        left.dark_bishops[side] = short_of(piece_class::dark_bishop);
-      }
-      ASSERT_GE(bound.slack(now, left), 0)
-          << "sample " << sample << ": a state " << steps
+      ASSERT_GE(bound.slack(bound_codes_of(state), limits_between(state, goal)),
+                0)
+          << "sample " << sample << ": a state " << path.size() - 1
           << " random steps lead from is ruled out, goal "
-          << ::testing::PrintToString(goal_codes);
+          << ::testing::PrintToString(codes_of(goal));
       ++checked;
     }
   }
   EXPECT_GT(checked, 100000);
+}
+
+// A bound remembers its answers: asked about the same files under limits
+// that differ in one count at a time, in turn, it must answer each as a
+// bound that has seen nothing else does.
+TEST(column_bound, answers_from_memory_as_afresh) {
+  std::mt19937 random(20261224);
+  using limit_field = std::array<int, 2> column_bound::limits::*;
+  constexpr std::array<limit_field, 5> fields{
+      &column_bound::limits::captures, &column_bound::limits::spare_pawns,
+      &column_bound::limits::promotions, &column_bound::limits::light_bishops,
+      &column_bound::limits::dark_bishops};
+  int differing = 0;
+  for (int sample = 0; sample < 300; ++sample) {
+    std::vector<model_state> const path = random_path(random);
+    model_state const& goal = path.back();
+    auto const columns = columns_of(goal);
+    column_bound::bound remembering(columns);
+    for (model_state const& state : path) {
+      std::array<std::uint8_t, 8> const now = bound_codes_of(state);
+      column_bound::limits const left = limits_between(state, goal);
+      int const plain = remembering.slack(now, left);
+      for (std::size_t which = 0; which < fields.size(); ++which) {
+        limit_field const field = fields[which];
+        for (std::size_t side = 0; side < 2; ++side) {
+          for (int const change : {-1, 1}) {
+            column_bound::limits changed = left;
+            (changed.*field)[side] += change;
+            auto const fresh = std::make_unique<column_bound::bound>(columns);
+            int const expected = fresh->slack(now, changed);
+            ASSERT_EQ(remembering.slack(now, changed), expected)
+                << "sample " << sample << ", limit " << which << " of side "
+                << side << " changed by " << change;
+            differing += expected != plain ? 1 : 0;
+          }
+        }
+      }
+    }
+  }
+  // The changes must matter somewhere, or the test shows nothing.
+  EXPECT_GT(differing, 100);
 }
 
 // Boards with a known way there, each of a kind a bound or a shortcut once
@@ -344,6 +407,70 @@ TEST(capture_search, finds_sequences_that_replay_to_known_boards) {
     EXPECT_EQ(replay_fault(sequence, model_goal_of(board, just_stepped)), "")
         << known.what << "\n"
         << describe_sequence(sequence);
+  }
+}
+
+// Searches in turn with one memory: each must give what it gives without
+// one, though the boards share their files and counts, and differ only in
+// what the memory's key must hold.
+struct recall_case {
+  char const* what;
+  char const* fen;
+  long limit;
+  search_verdict expected;
+  bool start_ranks;
+  bool sequence_wanted;
+};
+
+// White's h-pawn promoted after taking a knight on g; with the pawns on
+// ranks 2 and 7 taken as never moved, it had nowhere to go above g7.
+constexpr char const* promoted_past_g7 =
+    "r1bqkbnr/pppppppp/8/8/3Q4/8/PPPPPPP1/RNBQKBNR w - -";
+constexpr char const* costly =
+    "4nQ2/3P4/B1QPP1p1/bN1pk1rP/Nr3Br1/2K3Rp/p2N3b/4R3 b - -";
+
+// clang-format off
+recall_case const recall_cases[]{
+  {"found in the model without the start-rank rule",
+   promoted_past_g7, default_search_limit, search_verdict::found, false, false},
+  {"none with it: the files that never moved are in the key",
+   promoted_past_g7, default_search_limit, search_verdict::none, true, false},
+  {"a sequence asked for is searched, not recalled",
+   promoted_past_g7, default_search_limit, search_verdict::found, false, true},
+  {"stopped at a small limit",
+   costly, 100, search_verdict::undecided, true, false},
+  {"found at the default limit: the limit is in the key",
+   costly, default_search_limit, search_verdict::found, true, false},
+  {"stopped again at the small one, as without a memory",
+   costly, 100, search_verdict::undecided, true, false},
+};
+// clang-format on
+
+TEST(capture_search, memory_recalls_only_the_same_search) {
+  search_memory memory;
+  for (recall_case const& test : recall_cases) {
+    fen_reading const reading = read_fen(test.fen);
+    ASSERT_TRUE(reading.ok()) << test.what;
+    capture_sequence sequence;
+    capture_search_request request{.limit = test.limit,
+                                   .found = test.sequence_wanted ? &sequence
+                                                                 : nullptr,
+                                   .start_ranks = test.start_ranks};
+    capture_search const alone =
+        search_capture_sequence(reading.position, request);
+    request.memory = &memory;
+    capture_search const recalled =
+        search_capture_sequence(reading.position, request);
+    EXPECT_EQ(alone.verdict, test.expected) << test.what;
+    EXPECT_EQ(recalled.verdict, test.expected) << test.what;
+    EXPECT_EQ(recalled.nodes, alone.nodes) << test.what;
+    if (test.sequence_wanted) {
+      EXPECT_GT(sequence.count, 0) << test.what;
+      EXPECT_EQ(replay_fault(sequence,
+                             model_goal_of(reading.position, no_square, false)),
+                "")
+          << test.what;
+    }
   }
 }
 

@@ -29,6 +29,9 @@ struct analysis_settings {
   // Take the last move back where the side to move is in check or the
   // en-passant square names it.
   bool last_move = true;
+  // The caller's memory of recent searches, for analysing many positions
+  // in turn (see search_memory); null for none.
+  search_memory* memory = nullptr;
 };
 
 struct position_analysis {

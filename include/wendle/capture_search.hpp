@@ -70,12 +70,33 @@ struct capture_search {
 inline constexpr std::uint8_t start_file_code = 0b110;
 std::array<std::uint8_t, 8> file_codes_of(board_position const& board);
 
+// The verdicts of recent searches, for a caller that searches many
+// positions in turn. The positions of one game share their files and piece
+// counts over many moves (only a capture, a promotion or a pawn leaving its
+// starting square changes what the search is given), and with them the
+// verdict. The caller owns it, one to a thread.
+struct search_memory {
+  struct entry {
+    // What the search depends on: files, piece counts, captures each side
+    // has made, the files whose end pawns never moved, and the limit (0
+    // for an entry never filled).
+    std::array<std::uint8_t, 24> goal{};
+    long limit = 0;
+    capture_search answer;
+  };
+  std::array<entry, 8> entries{};
+  int next = 0; // the entry to fill next
+};
+
 struct capture_search_request {
   // The pawn that has just made a double step (no_square for none): it
   // stood on its starting square until the last move.
   board_square just_stepped = no_square;
   long limit = default_search_limit;
   capture_sequence* found = nullptr; // receives a sequence when not null
+  // Looked in first and told the verdict after, when not null and no
+  // sequence is asked for.
+  search_memory* memory = nullptr;
   // The rule that a white pawn on rank 2 (a black one on rank 7) never
   // moved; only tests that compare with a model without it turn it off.
   bool start_ranks = true;

@@ -235,7 +235,10 @@ struct alignas(64) chunk {
 
   // All lines on the calling thread, as one piece.
   void process_all(batch_request const& request) {
-    had_errors = !process(0, lines.size(), request, output);
+    search_memory memory;
+    batch_request remembering = request;
+    remembering.analysis.memory = &memory;
+    had_errors = !process(0, lines.size(), remembering, output);
     open_pieces();
     if (lines.size() != 0) {
       pieces[0] = {0, output.size(), lines.size(), false};
@@ -413,6 +416,10 @@ private:
   // grows, so only one thread at a time may append to it.
   void work() {
     byte_store lines_done;
+    // Lines of one game come in turn, and mostly to one worker.
+    search_memory memory;
+    batch_request request = request_;
+    request.analysis.memory = &memory;
     pthread_mutex_lock(&mutex_);
     worker_range& own = ranges_[started_++];
     for (;;) {
@@ -447,7 +454,7 @@ private:
       bool read = true;
       std::size_t line = 0;
       while (own.take_next(line)) {
-        read = into.process(line, line + 1, request_, out) && read;
+        read = into.process(line, line + 1, request, out) && read;
       }
 
       pthread_mutex_lock(&mutex_);

@@ -249,6 +249,10 @@ private:
   }
 
   [[nodiscard]] int distance(search_state const& state) const;
+  [[nodiscard]] int file_distance(unsigned code, std::size_t file) const;
+  [[nodiscard]] int distance_after(search_state const& before, int now,
+                                   capture_step const& step,
+                                   search_state const& after) const;
   [[nodiscard]] bool at_goal(search_state const& state) const;
   [[nodiscard]] bool hopeless(search_state const& state);
   [[nodiscard]] std::array<std::uint8_t, 8>
@@ -334,10 +338,29 @@ static_assert(std::size_t{1} << 14U == 32768 / 2);
 int searcher::distance(search_state const& state) const {
   int total = 0;
   for (std::size_t file = 0; file < 8; ++file) {
-    unsigned const now = state.files[file];
-    unsigned const wanted = goal_.files[file];
-    total += file_code::length(now) + file_code::length(wanted) -
-             2 * file_code::match(now, wanted).both;
+    total += file_distance(state.files[file], file);
+  }
+  return total;
+}
+
+int searcher::file_distance(unsigned code, std::size_t file) const {
+  unsigned const wanted = goal_.files[file];
+  return file_code::length(code) + file_code::length(wanted) -
+         2 * file_code::match(code, wanted).both;
+}
+
+// A step changes the file its pawn moves from and the file it ends on, and
+// no other, so the distance after it is the one before, changed on those.
+int searcher::distance_after(search_state const& before, int now,
+                             capture_step const& step,
+                             search_state const& after) const {
+  auto const from = static_cast<std::size_t>(step.from);
+  auto const into = static_cast<std::size_t>(step.to);
+  int total = now + file_distance(after.files[from], from) -
+              file_distance(before.files[from], from);
+  if (into != from) {
+    total += file_distance(after.files[into], into) -
+             file_distance(before.files[into], into);
   }
   return total;
 }
@@ -900,7 +923,7 @@ bool searcher::gather_children(search_state const& state) {
       return outcome::stopped;
     }
     search_state const next_state = follow_up(state, step, made);
-    int const next = distance(next_state);
+    int const next = distance_after(state, now, step, next_state);
     int const order = next < now ? 0 : next == now ? 1 : 2;
     if (!narrow_ || order < 2) {
       (*arena_)[static_cast<std::size_t>(arena_used_++)] = {next_state, step,
@@ -979,7 +1002,7 @@ outcome searcher::expand_in_order(search_state const& state, int depth) {
     outcome const result = for_each_step(
         state, [&](capture_step const& step, search_state const& made) {
           search_state const child_state = follow_up(state, step, made);
-          int const next = distance(child_state);
+          int const next = distance_after(state, now, step, child_state);
           int const order = next < now ? 0 : next == now ? 1 : 2;
           if (order != pass) {
             return outcome::failed;
@@ -1152,6 +1175,38 @@ bool taken_by_pieces(goal_facts const& goal, capture_sequence* found) {
   return true;
 }
 
+// What the search of a goal depends on, as search_memory keeps it.
+std::array<std::uint8_t, 24> memory_key(goal_facts const& goal,
+                                        search_state const& start) {
+  std::array<std::uint8_t, 24> key{};
+  std::memcpy(key.data(), goal.files.data(), 8);
+  std::memcpy(key.data() + 8, goal.pieces.data(), sizeof goal.pieces);
+  static_assert(sizeof goal.pieces == 10);
+  key[18] = goal.fixed_bottom;
+  key[19] = goal.fixed_top;
+  key[20] = static_cast<std::uint8_t>(start.budget[0]);
+  key[21] = static_cast<std::uint8_t>(start.budget[1]);
+  return key;
+}
+
+search_memory::entry const* recalled(search_memory const& memory,
+                                     std::array<std::uint8_t, 24> const& key,
+                                     long limit) {
+  auto const same = [&](search_memory::entry const& each) {
+    return each.limit == limit && each.goal == key;
+  };
+  auto const* const found =
+      std::find_if(memory.entries.begin(), memory.entries.end(), same);
+  return found == memory.entries.end() ? nullptr : found;
+}
+
+void remember(search_memory& memory, std::array<std::uint8_t, 24> const& key,
+              long limit, capture_search const& answer) {
+  auto const next = static_cast<std::size_t>(memory.next);
+  memory.entries[next] = {key, limit, answer};
+  memory.next = (memory.next + 1) % static_cast<int>(memory.entries.size());
+}
+
 // The greedy pass's share of the work.
 constexpr long greedy_nodes = 256;
 
@@ -1185,6 +1240,15 @@ capture_search search_capture_sequence(board_position const& board,
   start.pieces = {start_pieces, start_pieces};
   start.budget = {16 - count_of(board.all_of(colour::black)),
                   16 - count_of(board.all_of(colour::white))};
+  bool const recalls = request.memory != nullptr && request.found == nullptr &&
+                       request.limit > 0;
+  std::array<std::uint8_t, 24> const key = memory_key(goal, start);
+  if (recalls) {
+    if (search_memory::entry const* const known =
+            recalled(*request.memory, key, request.limit)) {
+      return known->answer;
+    }
+  }
   searcher search(goal, request);
   search.narrow(true);
   search.greedy(true);
@@ -1207,5 +1271,8 @@ capture_search search_capture_sequence(board_position const& board,
   answer.verdict = result == outcome::found    ? search_verdict::found
                    : result == outcome::failed ? search_verdict::none
                                                : search_verdict::undecided;
+  if (recalls) {
+    remember(*request.memory, key, request.limit, answer);
+  }
   return answer;
 }

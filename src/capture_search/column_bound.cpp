@@ -473,11 +473,50 @@ bool bound::arrivals_beyond(std::array<std::uint8_t, 8> const& codes,
   return true;
 }
 
+// The limits as four bits each, or null when one does not fit, with the
+// codes, as the key of the answer's slot.
+bound::answer* bound::remembered(std::array<std::uint8_t, 8> const& codes,
+                                 limits const& left) {
+  std::uint64_t packed = 0;
+  for (std::size_t side = 0; side < 2; ++side) {
+    for (int const value :
+         {left.captures[side], left.spare_pawns[side], left.promotions[side],
+          left.light_bishops[side], left.dark_bishops[side]}) {
+      if (value < 0 || value > 15) {
+        return nullptr;
+      }
+      packed = (packed << 4U) | static_cast<unsigned>(value);
+    }
+  }
+  std::uint64_t code_bits = 0;
+  std::memcpy(&code_bits, codes.data(), sizeof code_bits);
+  std::uint64_t const mixed =
+      code_bits * 0x9E3779B97F4A7C15U ^ packed * 0xC2B2AE3D27D4EB4FU;
+  answer& entry =
+      answers_[static_cast<std::size_t>(mixed >> (64U - answer_bits))];
+  if (entry.codes != code_bits || entry.limits != packed) {
+    entry = {code_bits, packed, -2};
+  }
+  return &entry;
+}
+
 int bound::slack(std::array<std::uint8_t, 8> const& codes, limits const& left) {
   if (left.spare_pawns[0] < 0 || left.spare_pawns[1] < 0 ||
       left.captures[0] < 0 || left.captures[1] < 0) {
     return -1;
   }
+  answer* const known = remembered(codes, left);
+  if (known == nullptr) {
+    return work_out(codes, left);
+  }
+  if (known->slack == -2) {
+    known->slack = work_out(codes, left);
+  }
+  return known->slack;
+}
+
+int bound::work_out(std::array<std::uint8_t, 8> const& codes,
+                    limits const& left) {
   reach bounds{left,
                {std::min(left.captures[1], left.spare_pawns[0]),
                 std::min(left.captures[0], left.spare_pawns[1])},

@@ -72,6 +72,19 @@ public:
   static constexpr int plenty = 64;
 
 private:
+  // The answers given so far, by codes and limits: the same files and
+  // counts come up under many states (which differ in what a piece may
+  // take next) and again in each pass of the search.
+  struct answer {
+    std::uint64_t codes = 0; // no state has all-zero codes: never found
+    std::uint64_t limits = 0;
+    int slack = 0;
+  };
+  static constexpr int answer_bits = 12;
+  answer* remembered(std::array<std::uint8_t, 8> const& codes,
+                     limits const& left);
+  int work_out(std::array<std::uint8_t, 8> const& codes, limits const& left);
+
   static constexpr int code_count = 128;
   static constexpr int pool_size = 8192;
   struct slot {
@@ -89,6 +102,7 @@ private:
   std::array<way, pool_size> pool_{};
   int used_ = 0;
   std::array<frontier, 2> frontiers_{}; // the files so far and the next
+  std::array<answer, std::size_t{1} << answer_bits> answers_{};
 };
 
 } // namespace column_bound

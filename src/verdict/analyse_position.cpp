@@ -118,8 +118,10 @@ void judge_capture_sequence(board_position const& board, board_square pinned,
       (analysis.reasons != 0 && !settings.search_always)) {
     return;
   }
-  capture_search const search = search_capture_sequence(
-      board, {.just_stepped = pinned, .limit = settings.search_limit});
+  capture_search const search =
+      search_capture_sequence(board, {.just_stepped = pinned,
+                                      .limit = settings.search_limit,
+                                      .memory = settings.memory});
   analysis.search_nodes = search.nodes;
   if (search.verdict == search_verdict::none) {
     analysis.reasons |= reason_bit(reason::capture_sequence);
