@@ -50,7 +50,9 @@ struct generator {
 
   // Checks and pins, along each of the king's eight lines: the first man
   // on the line checks if it is an enemy slider that moves along it, and
-  // is pinned if it is the king's own and such a slider comes next.
+  // is pinned if it is the king's own and such a slider comes next. The
+  // other king counts as a checker too, on a board no game reaches, so
+  // that the king never stays next to it.
   void find_checks_and_pins() {
     checkers =
         (knight_moves[at(king)] & position.of(waiting, man_kind::knight)) |

@@ -10,15 +10,15 @@ constexpr std::size_t at(board_square square) {
   return static_cast<std::size_t>(square);
 }
 
-} // namespace
-
-square_set attackers_of(board_position const& position, board_square target,
-                        colour attacker) {
-  return attackers_of(position, position.occupied(), target, attacker);
-}
-
-square_set attackers_of(board_position const& position, square_set occupied,
-                        board_square target, colour attacker) {
+// The attackers, with the squares that block lines asked of
+// occupied_squares(sliders) only when the attacker has sliders: a
+// position's own men are counted once for all, and only if needed. Kept
+// inline in both callers, so that the analysis's attackers_of costs what
+// it did when it was the only one (bench/batch_cost.sh).
+template <typename occupancy>
+[[gnu::always_inline]] inline square_set
+attackers_with(board_position const& position, board_square target,
+               colour attacker, occupancy const& occupied_squares) {
   square_set found =
       (knight_moves[at(target)] & position.of(attacker, man_kind::knight)) |
       (king_moves[at(target)] & position.of(attacker, man_kind::king)) |
@@ -30,6 +30,7 @@ square_set attackers_of(board_position const& position, square_set occupied,
   if ((straight | diagonal) == 0) {
     return found;
   }
+  square_set const occupied = occupied_squares(straight | diagonal);
   auto const& from_target = rays[at(target)];
   for (std::size_t ray = 0; ray < ray_steps.size(); ++ray) {
     square_set const line = from_target[ray];
@@ -38,11 +39,26 @@ square_set attackers_of(board_position const& position, square_set occupied,
     if (sliders == 0) {
       continue;
     }
-    // The sliders themselves block too, should occupied leave one out.
-    square_set const blockers = (occupied | sliders) & line;
-    found |= sliders & square_bit(nearest_on_ray(blockers, ray));
+    found |= sliders & square_bit(nearest_on_ray(occupied & line, ray));
   }
   return found;
+}
+
+} // namespace
+
+square_set attackers_of(board_position const& position, board_square target,
+                        colour attacker) {
+  return attackers_with(
+      position, target, attacker,
+      [&position](square_set /*sliders*/) { return position.occupied(); });
+}
+
+square_set attackers_of(board_position const& position, square_set occupied,
+                        board_square target, colour attacker) {
+  // The sliders block too, should occupied leave one out.
+  return attackers_with(
+      position, target, attacker,
+      [occupied](square_set sliders) { return occupied | sliders; });
 }
 
 square_set line_attacks(square_set occupied, board_square from, bool straight,
