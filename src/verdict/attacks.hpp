@@ -1,10 +1,12 @@
 // Which men attack a square: tables for the leapers built at compile time,
-// rays walked for the sliders.
+// rays walked for the sliders. The move generator reads the same tables, so
+// each rule of how men attack is written here once.
 #pragma once
 
 #include "wendle/board_position.hpp"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 
 namespace attack_detail {
@@ -57,11 +59,71 @@ static_assert(pawn_sources[0][board_square_at(4, 4)] ==
               (square_bit(board_square_at(3, 3)) |
                square_bit(board_square_at(5, 3))));
 
+// The eight directions a queen moves in. The first four run towards higher
+// squares, the last four towards lower ones, so the nearest man on a ray is
+// its lowest or its highest bit.
+struct ray_step {
+  int file;
+  int rank;
+};
+
+inline constexpr std::array<ray_step, 8> ray_steps{
+    {{1, 0}, {0, 1}, {1, 1}, {-1, 1}, {-1, 0}, {0, -1}, {-1, -1}, {1, -1}}};
+
+constexpr bool is_straight_ray(std::size_t ray) {
+  return ray_steps[ray].file == 0 || ray_steps[ray].rank == 0;
+}
+
+namespace attack_detail {
+
+constexpr std::array<std::array<square_set, 8>, 64> make_rays() {
+  std::array<std::array<square_set, 8>, 64> table{};
+  for (board_square from = 0; from < 64; ++from) {
+    for (std::size_t ray = 0; ray < ray_steps.size(); ++ray) {
+      int file = board_file(from) + ray_steps[ray].file;
+      int rank = board_rank(from) + ray_steps[ray].rank;
+      while (file >= 0 && file < 8 && rank >= 1 && rank <= 8) {
+        table[static_cast<std::size_t>(from)][ray] |=
+            square_bit(board_square_at(file, rank));
+        file += ray_steps[ray].file;
+        rank += ray_steps[ray].rank;
+      }
+    }
+  }
+  return table;
+}
+
+} // namespace attack_detail
+
+// rays[square][ray]: every square from square outward, square itself not.
+inline constexpr std::array<std::array<square_set, 8>, 64> rays =
+    attack_detail::make_rays();
+
+static_assert(rays[0][0] == 0xFEU && rays[0][4] == 0 &&
+              rays[63][6] == 0x0040201008040201U);
+
+// The man of men (not empty, all on the ray) nearest the ray's start.
+constexpr board_square nearest_on_ray(square_set men, std::size_t ray) {
+  return ray < 4 ? std::countr_zero(men) : 63 - std::countl_zero(men);
+}
+
 // The men of colour attacker that attack target, its king included.
 square_set attackers_of(board_position const& position, board_square target,
                         colour attacker);
 
+// The same with the lines blocked by occupied alone, not by the position's
+// men: where the king would stand if it had left its square, say.
+square_set attackers_of(board_position const& position, square_set occupied,
+                        board_square target, colour attacker);
+
+// The squares a queen, rook or bishop on from attacks along its lines
+// (straight, diagonal or both): each ray up to and with its first man.
+square_set line_attacks(square_set occupied, board_square from, bool straight,
+                        bool diagonal);
+
 // The empty squares a queen, rook or bishop on from reaches along its lines
 // (straight, diagonal or both), up to the first man on each.
-square_set line_reach(square_set occupied, board_square from, bool straight,
-                      bool diagonal);
+inline square_set line_reach(square_set occupied, board_square from,
+                             bool straight, bool diagonal) {
+  return line_attacks(occupied, from, straight, diagonal) & ~occupied;
+}
