@@ -1095,18 +1095,30 @@ void find_pawn_needs(goal_facts& goal) {
   }
 }
 
+// What the shortcuts and the memory of searches read: the files, the
+// counts and the pawns that never moved.
 goal_facts goal_of(board_position const& board,
                    capture_search_request const& request) {
   goal_facts goal;
   goal.files = file_codes_of(board);
+  if (request.start_ranks) {
+    find_fixed_files(board, request.just_stepped, goal);
+  }
+  for (colour const side : both_colours) {
+    auto const index = static_cast<std::size_t>(side_index(side));
+    goal.pieces[index] = pieces_of(board, side);
+    goal.pawns[index] = count_of(board.of(side, man_kind::pawn));
+  }
+  return goal;
+}
+
+// The rest, which only the search itself reads.
+void complete_goal(goal_facts& goal) {
   for (std::size_t file = 0; file < 8; ++file) {
     file_code::pawn_count const count =
         file_code::pawn_counts[goal.files[file]];
     goal.whites[file] = count.whites;
     goal.blacks[file] = count.blacks;
-  }
-  if (request.start_ranks) {
-    find_fixed_files(board, request.just_stepped, goal);
   }
   find_pawn_needs(goal);
   std::array<std::uint8_t, 8> const moving =
@@ -1116,12 +1128,6 @@ goal_facts goal_of(board_position const& board,
     goal.columns[index] = {moving[index], has_file(goal.fixed_top, file),
                            has_file(goal.fixed_bottom, file)};
   }
-  for (colour const side : both_colours) {
-    auto const index = static_cast<std::size_t>(side_index(side));
-    goal.pieces[index] = pieces_of(board, side);
-    goal.pawns[index] = count_of(board.of(side, man_kind::pawn));
-  }
-  return goal;
 }
 
 } // namespace
@@ -1231,7 +1237,7 @@ capture_search search_capture_sequence(board_position const& board,
                                         start_file_code, start_file_code};
     return {reached ? search_verdict::found : search_verdict::none, 1};
   }
-  goal_facts const goal = goal_of(board, request);
+  goal_facts goal = goal_of(board, request);
   if (taken_by_pieces(goal, request.found)) {
     return {search_verdict::found, 1};
   }
@@ -1249,6 +1255,7 @@ capture_search search_capture_sequence(board_position const& board,
       return known->answer;
     }
   }
+  complete_goal(goal);
   searcher search(goal, request);
   search.narrow(true);
   search.greedy(true);
