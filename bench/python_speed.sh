@@ -33,8 +33,10 @@ lines=$(wc -l <"$work/corpus")
 # A time must be a positive number of seconds: a script that cannot read
 # one fails rather than quote nothing.
 checked() {
-  [[ $1 =~ ^[0-9]*\.?[0-9]+$ ]] && [[ $(echo "$1 > 0" | bc) == 1 ]] ||
-    { echo "python_speed: not a time: '$1' ($2)" >&2; exit 2; }
+  if ! [[ $1 =~ ^[0-9]*\.?[0-9]+$ ]] || [[ $(echo "$1 > 0" | bc) != 1 ]]; then
+    echo "python_speed: not a time: '$1' ($2)" >&2
+    exit 2
+  fi
   echo "$1"
 }
 
@@ -82,11 +84,14 @@ compare() {
 part=$work/part
 head -n $(((lines + 7) / 8)) "$work/corpus" >"$part"
 together() {
-  local run
+  local run pids=()
   for run in 0 1 2 3 4 5 6 7; do
     batch_seconds tsv 1 "$part" >"$work/together.$run" &
+    pids+=($!)
   done
-  wait
+  for run in "${pids[@]}"; do
+    wait "$run" || exit 2
+  done
   cat "$work/together".* | awk '{ sum += $1 } END { printf "%.3f\n", sum / NR }'
 }
 

@@ -102,6 +102,11 @@ bool read_call(call_form form, PyObject* args, PyObject* kwargs,
     }
     options.analysis.search_limit = static_cast<long>(read);
   }
+  if (form == call_form::analyse) {
+    return true;
+  }
+  // The count of cores is read from the system at each call, so only for
+  // the forms that start threads.
   if (jobs == Py_None) {
     unsigned const cores = std::thread::hardware_concurrency();
     options.jobs = std::clamp(cores, 1U, most_jobs);
