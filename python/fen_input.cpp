@@ -6,6 +6,11 @@ namespace py = pybind11;
 
 namespace {
 
+constexpr bool trailing(char character) {
+  return character == ' ' || character == '\t' || character == '\n' ||
+         character == '\r';
+}
+
 fen_input text_of(py::object holder) {
   Py_ssize_t size = 0;
   // For an ASCII str this is the str's own storage, copied nowhere.
@@ -15,8 +20,13 @@ fen_input text_of(py::object holder) {
     PyErr_Clear();
     throw fen_failure{"not a FEN: the text is not valid Unicode"};
   }
-  return {std::move(holder),
-          std::string_view(bytes, static_cast<std::size_t>(size))};
+  std::string_view text(bytes, static_cast<std::size_t>(size));
+  // A line as a file gives it: --batch reads blanks after the fields, and
+  // drops the line end and a carriage return before it.
+  while (!text.empty() && trailing(text.back())) {
+    text.remove_suffix(1);
+  }
+  return {std::move(holder), text};
 }
 
 } // namespace

@@ -16,7 +16,9 @@ struct fen_failure {
 };
 
 // The text to read, and the str that holds it: the view stays valid while
-// the str is kept, so it can be read with the GIL released.
+// the str is kept, so it can be read with the GIL released. Blanks and
+// line ends at its end are left out, so that a line read from a file
+// reads as --batch reads it.
 struct fen_input {
   pybind11::object holder;
   std::string_view text;

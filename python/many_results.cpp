@@ -1,6 +1,7 @@
 #include "many_results.hpp"
 
 #include "fen_input.hpp"
+#include "verdict_values.hpp"
 
 #include <algorithm>
 #include <system_error>
@@ -42,8 +43,10 @@ void many_results::forget(pending& item) {
   item.raised.reset();
 }
 
-many_results::many_results(py::object source, unsigned jobs)
-    : source_(std::move(source)), jobs_(jobs == 0 ? 1 : jobs) {}
+many_results::many_results(py::object source, unsigned jobs,
+                           analysis_settings const& settings, result_kind kind)
+    : source_(std::move(source)), jobs_(jobs == 0 ? 1 : jobs),
+      settings_(settings), kind_(kind) {}
 
 many_results::~many_results() {
   {
@@ -118,7 +121,7 @@ void many_results::take(block& into) {
   }
 }
 
-void many_results::work_through(block& work) {
+void many_results::work_through(block& work) const {
   for (;;) {
     std::size_t const first = work.cursor.fetch_add(positions_a_take);
     if (first >= work.count) {
@@ -128,7 +131,7 @@ void many_results::work_through(block& work) {
     for (std::size_t index = first; index < last; ++index) {
       pending& item = work.items[index];
       if (!item.refused && !item.raised) {
-        analyse_text(item.text, item.analysed);
+        analyse_text(item.text, settings_, kind_, item.analysed);
       }
     }
   }
@@ -255,6 +258,9 @@ py::object many_results::next() {
   if (item.raised) {
     throw py::error_already_set(*std::exchange(item.raised, std::nullopt));
   }
+  if (kind_ == result_kind::verdicts) {
+    return verdict_of(item);
+  }
   if (item.refused) {
     throw fen_failure{*item.refused};
   }
@@ -262,4 +268,11 @@ py::object many_results::next() {
     throw fen_failure{describe(item.analysed.reading.error)};
   }
   return result_dict(item.analysed, item.holder);
+}
+
+py::object many_results::verdict_of(pending const& item) {
+  if (item.refused || !item.analysed.reading.ok()) {
+    return verdict_value(error_flag);
+  }
+  return verdict_value(verdict_flags(item.analysed.analysis));
 }

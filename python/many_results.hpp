@@ -1,5 +1,5 @@
-// The iterator analyse_many returns: results in input order, the positions
-// analysed on worker threads with the GIL released.
+// The iterator analyse_many and verdicts return: results in input order,
+// the positions analysed on worker threads with the GIL released.
 #pragma once
 
 #include "result_dicts.hpp"
@@ -19,7 +19,8 @@
 
 class many_results {
 public:
-  many_results(pybind11::object source, unsigned jobs);
+  many_results(pybind11::object source, unsigned jobs,
+               analysis_settings const& settings, result_kind kind);
   // Held where it was made: its workers point into its blocks.
   many_results(many_results const&) = delete;
   many_results& operator=(many_results const&) = delete;
@@ -27,7 +28,8 @@ public:
   many_results& operator=(many_results&&) = delete;
   ~many_results();
 
-  // The next result, or no object at the end.
+  // The next result, or no object at the end: a dict, or a Verdict for
+  // verdicts, where input that is not a FEN is a value like any other.
   pybind11::object next();
 
   // For Python's cycle collector: every object the results hold.
@@ -58,7 +60,8 @@ private:
   static void forget(pending& item);
   void take(block& into);
   void start(block& work);
-  static void work_through(block& work);
+  void work_through(block& work) const;
+  static pybind11::object verdict_of(pending const& item);
   void settle(block& work);
   void finish(block& work);
   void let_go();
@@ -69,6 +72,8 @@ private:
   pybind11::object source_;
   bool source_done_ = false;
   std::size_t jobs_;
+  analysis_settings settings_;
+  result_kind kind_;
   // Two blocks: the workers analyse the one ahead while the one in hand
   // becomes dicts.
   std::array<block, 2> blocks_;

@@ -115,12 +115,16 @@ py::str fen_str(analysed_position const& position, py::handle given) {
 
 } // namespace
 
-void analyse_text(std::string_view text, analysed_position& out) {
+void analyse_text(std::string_view text, analysis_settings const& settings,
+                  result_kind kind, analysed_position& out) {
   out.reading = read_fen(text);
   if (!out.reading.ok()) {
     return;
   }
-  out.analysis = analyse_position(out.reading.position);
+  out.analysis = analyse_position(out.reading.position, settings);
+  if (kind == result_kind::verdicts) {
+    return;
+  }
   out.origins = {list_origins(out.analysis.of(colour::white).origins),
                  list_origins(out.analysis.of(colour::black).origins)};
   text_buffer fen(out.fen.data(), out.fen.size());

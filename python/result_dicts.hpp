@@ -25,8 +25,13 @@ struct analysed_position {
   }
 };
 
+// What a result is made into: the dict of analyse, or the one flag value
+// of verdicts, which needs neither the origin listings nor the FEN.
+enum class result_kind : unsigned char { dicts, verdicts };
+
 // Reads and analyses text; where reading fails, only reading is set.
-void analyse_text(std::string_view text, analysed_position& out);
+void analyse_text(std::string_view text, analysis_settings const& settings,
+                  result_kind kind, analysed_position& out);
 
 // given is the str that was read: when the FEN as written is the same
 // text, the dict holds that str rather than a copy of it.

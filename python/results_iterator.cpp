@@ -1,9 +1,6 @@
 #include "results_iterator.hpp"
 
-#include "fen_input.hpp"
-
-#include <exception>
-#include <new>
+#include "python_errors.hpp"
 
 namespace py = pybind11;
 
@@ -14,7 +11,6 @@ struct results_object {
 };
 
 PyObject* results_type = nullptr;
-PyObject* fen_error_type = nullptr;
 
 many_results* results_of(PyObject* self) {
   return reinterpret_cast<results_object*>(self)->results;
@@ -45,23 +41,15 @@ int clear_results(PyObject* self) {
 PyObject* next_result(PyObject* self) {
   try {
     return results_of(self)->next().release().ptr();
-  } catch (fen_failure const& failure) {
-    PyErr_SetString(fen_error_type, failure.message.c_str());
-  } catch (py::error_already_set& raised) {
-    raised.restore();
-  } catch (py::builtin_exception const& refused) {
-    refused.set_error();
-  } catch (std::bad_alloc const&) {
-    PyErr_NoMemory();
-  } catch (std::exception const& failure) {
-    PyErr_SetString(PyExc_RuntimeError, failure.what());
+  } catch (...) {
+    set_python_error();
   }
   return nullptr;
 }
 
 } // namespace
 
-void add_results_type(py::module_& module, py::handle fen_error) {
+void add_results_type(py::module_& module) {
   static PyType_Slot slots[] = {
       {Py_tp_dealloc, reinterpret_cast<void*>(&free_results)},
       {Py_tp_iter, reinterpret_cast<void*>(&PyObject_SelfIter)},
@@ -79,7 +67,6 @@ void add_results_type(py::module_& module, py::handle fen_error) {
   if (results_type == nullptr) {
     throw py::error_already_set();
   }
-  fen_error_type = fen_error.ptr();
   module.add_object("_Results", results_type);
 }
 

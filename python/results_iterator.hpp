@@ -9,7 +9,7 @@
 
 #include <memory>
 
-// Made once, when the module is; fen_error is the type FenError raises as.
-void add_results_type(pybind11::module_& module, pybind11::handle fen_error);
+// Made once, when the module is.
+void add_results_type(pybind11::module_& module);
 
 pybind11::object results_iterator(std::unique_ptr<many_results> results);

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installing into a fresh prefix yields the program and its manual page.
+# Installing into a fresh prefix yields the program, its manual page and
+# the licence. Staged under DESTDIR, so that nothing is written outside the
+# scratch folder, a Python module configured for the interpreter's own
+# directory included.
 set -euo pipefail
 build=${1:?usage: install_check.sh BUILD_DIR}
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+DESTDIR=$stage cmake --install "$build" --prefix /wendle >/dev/null
+prefix=$stage/wendle
 test -x "$prefix/bin/wendle"
 test -f "$prefix/share/man/man1/wendle.1"
+grep -q '^MIT License' "$prefix/share/doc/wendle/LICENSE"
 "$prefix/bin/wendle" a2 b2 c2 d2 e2 f2 g2 h2 | head -n 1 | grep -qx 'Number of captures>=0'
 echo "1 passed, 0 failed"

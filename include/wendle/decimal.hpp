@@ -24,8 +24,9 @@ constexpr std::string_view to_decimal(long long value, decimal_digits& digits) {
   // positive twin.
   bool const negative = value < 0;
   do {
-    long long const digit = value % 10;
-    digits[--first] = static_cast<char>('0' + (negative ? -digit : digit));
+    long long const last_digit = value % 10;
+    digits[--first] =
+        static_cast<char>('0' + (negative ? -last_digit : last_digit));
     value /= 10;
   } while (value != 0);
   if (negative) {

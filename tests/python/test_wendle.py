@@ -1,11 +1,20 @@
-"""The Python module against the program: the same positions as the C++
+"""The Python package against the program: the same positions as the C++
 verdict table (tests/verdict_cases.tsv), the dict equal to the JSON of
-`wendle --fen FEN --json`, a bad FEN for each field, and analyse_many in
-order on several threads."""
+`wendle --fen FEN --json` under each of the search options, a bad FEN for
+each field, analyse_many in order on several threads, verdicts against
+the program's batch verdicts, the functions in other processes, the type
+stub against the functions, and python -m wendle against the program."""
+import ast
+import functools
 import gc
+import inspect
 import json
+import multiprocessing
 import os
+import pickle
 import subprocess
+import sys
+import tempfile
 import time
 import unittest
 
@@ -13,6 +22,17 @@ import wendle
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAM = os.environ.get("WENDLE_PROGRAM", "wendle")
+
+# The keywords the functions take, each beside the program's options that
+# mean the same; a search limit of 1 leaves every search undecided.
+SEARCH_OPTIONS = [
+    ({}, []),
+    ({"capture_search": False}, ["--no-capture-search"]),
+    ({"retractions": False}, ["--no-retractions"]),
+    ({"search_limit": 1}, ["--search-limit", "1"]),
+    ({"search_limit": 1, "retractions": False, "capture_search": True},
+     ["--search-limit", "1", "--no-retractions"]),
+]
 
 
 def verdict_cases():
@@ -23,10 +43,31 @@ def verdict_cases():
                 yield what, fen, [] if reasons == "-" else reasons.split(",")
 
 
-def program_json(fen):
-    run = subprocess.run([PROGRAM, "--fen", fen, "--json"],
+def program_json(fen, options=()):
+    run = subprocess.run([PROGRAM, "--fen", fen, "--json", *options],
                          capture_output=True, text=True, check=True)
     return json.loads(run.stdout)
+
+
+def program_batch_json(lines, options=()):
+    """The program's --batch --format=json objects for lines, one a line."""
+    run = subprocess.run([PROGRAM, "--batch", "--format=json", *options],
+                         input="".join(line + "\n" for line in lines),
+                         capture_output=True, text=True, check=False)
+    assert run.returncode in (0, 1), run.stderr
+    return [json.loads(line) for line in run.stdout.splitlines()]
+
+
+def expected_verdict(batch_object):
+    """The Verdict that one of the program's batch JSON objects stands for."""
+    if "error" in batch_object:
+        return wendle.Verdict.ERROR
+    verdict = wendle.Verdict.POSSIBLE
+    for code in batch_object["reasons"]:
+        verdict |= wendle.Verdict[code.upper().replace("-", "_")]
+    if batch_object.get("undecided"):
+        verdict |= wendle.Verdict.UNDECIDED
+    return verdict
 
 
 def threads():
@@ -62,6 +103,62 @@ class AnalyseTest(unittest.TestCase):
                 self.assertEqual(result["reasons"], reasons)
                 self.assertEqual(result["impossible"], bool(reasons))
                 self.assertEqual(result, program_json(fen))
+
+    def test_each_search_keyword_does_what_the_program_option_does(self):
+        cases = list(verdict_cases())
+        for keywords, options in SEARCH_OPTIONS:
+            with self.subTest(keywords=keywords):
+                fens = [fen for _, fen, _ in cases]
+                expected = [program_json(fen, options) for fen in fens]
+                self.assertEqual([wendle.analyse(fen, **keywords) for fen in fens], expected)
+                self.assertEqual(list(wendle.analyse_many(fens, jobs=2, **keywords)), expected)
+
+    def test_blanks_and_line_ends_after_the_fen_are_read_as_batch_reads_them(self):
+        fen = "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w - - 0 1"
+        for ending in ("\n", "\r\n", " ", "\t", "  \t\r\n"):
+            with self.subTest(ending=repr(ending)):
+                self.assertEqual(wendle.analyse(fen + ending), wendle.analyse(fen))
+                self.assertEqual(wendle.analyse(Board(fen + ending)), wendle.analyse(fen))
+
+    def test_a_file_read_line_by_line_gives_the_results_of_batch(self):
+        lines = [fen for _, fen, _ in verdict_cases()]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "positions.fen")
+            # Line ends of both kinds, blanks after some fields, and no line
+            # end after the last line.
+            with open(path, "w", encoding="ascii", newline="") as out:
+                for index, fen in enumerate(lines):
+                    ending = ("\n", "\r\n", " \t\n")[index % 3]
+                    out.write(fen + (ending if index + 1 < len(lines) else ""))
+            expected = program_batch_json(lines)
+            for item in expected:
+                del item["line"]
+            with open(path, encoding="ascii") as text:
+                self.assertEqual(list(wendle.analyse_many(text)), expected)
+            with open(path, encoding="ascii", newline="") as text:
+                self.assertEqual(list(wendle.analyse_many(text)), expected)
+
+    def test_arguments_out_of_range_or_of_the_wrong_kind_are_refused(self):
+        fen = "8/8/8/8/8/8/8/K6k"
+        huge = 10 ** 400
+        cases = [
+            ({"search_limit": 0}, ValueError, "search_limit must be a whole number from 1 to "),
+            ({"search_limit": -3}, ValueError, "not -3"),
+            ({"search_limit": 10 ** 12 + 1}, ValueError, "not 1000000000001"),
+            ({"search_limit": huge}, ValueError, "not a number that large"),
+            ({"search_limit": 2.5}, TypeError, "search_limit must be an int, not float"),
+            ({"search_limit": True}, TypeError, "not bool"),
+            ({"search_limit": None}, TypeError, "not NoneType"),
+            ({"depth": 3}, TypeError, "depth"),
+        ]
+        for keywords, error, message in cases:
+            with self.subTest(keywords=keywords):
+                with self.assertRaises(error) as raised:
+                    wendle.analyse(fen, **keywords)
+                self.assertIn(message, str(raised.exception))
+                self.assertLess(len(str(raised.exception)), 200)
+        with self.assertRaises(TypeError):
+            wendle.analyse(fen, 5)  # the keywords are keywords only
 
     def test_an_object_with_a_fen_method(self):
         fen = "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w"
@@ -119,10 +216,31 @@ class AnalyseManyTest(unittest.TestCase):
         with self.assertRaises(TypeError):
             type(wendle.analyse_many([]))()
 
-    def test_more_jobs_than_the_program_allows_are_refused(self):
-        with self.assertRaises(ValueError):
-            wendle.analyse_many(["8/8/8/8/8/8/8/K6k"], jobs=513)
-        self.assertEqual(len(list(wendle.analyse_many(["8/8/8/8/8/8/8/K6k"], jobs=512))), 1)
+    def test_jobs_out_of_range_or_of_the_wrong_kind_are_refused_before_any_work(self):
+        # The input is long, and no message may repeat it.
+        fens = ["8/8/8/8/8/8/8/K6k"] * 10000
+        cases = [
+            (0, ValueError, "jobs must be a whole number from 1 to 512 or None, not 0"),
+            (-1, ValueError, "not -1"),
+            (513, ValueError, "not 513"),
+            (10 ** 400, ValueError, "not a number that large"),
+            ("4", TypeError, "jobs must be an int or None, not str"),
+            (2.0, TypeError, "not float"),
+            (True, TypeError, "not bool"),
+        ]
+        for function in (wendle.analyse_many, wendle.verdicts):
+            for jobs, error, message in cases:
+                with self.subTest(function=function.__name__, jobs=repr(jobs)[:10]):
+                    with self.assertRaises(error) as raised:
+                        function(fens, jobs=jobs)
+                    self.assertIn(function.__name__ + ": " if error is ValueError else "jobs",
+                                  str(raised.exception))
+                    self.assertIn(message, str(raised.exception))
+                    self.assertLess(len(str(raised.exception)), 200)
+            with self.subTest(function=function.__name__, jobs="not iterable"):
+                with self.assertRaises(TypeError):
+                    function(42)
+            self.assertEqual(len(list(function(fens[:3], 512))), 3)
 
     def test_any_iterable_and_boards(self):
         fens = ["8/8/8/8/8/8/8/K6k", "4k3/8/8/8/8/P7/PP6/4K3 w"]
@@ -210,6 +328,191 @@ class AnalyseManyTest(unittest.TestCase):
             self.assertEqual(next(results), wendle.analyse(fens[0]))
             del results
         self.assertEqual(wendle.analyse(fens[1]), program_json(fens[1]))
+
+
+class VerdictsTest(unittest.TestCase):
+    def test_verdicts_are_the_program_batch_verdicts(self):
+        lines = [fen for _, fen, _ in verdict_cases()] + [
+            "8/8", "8/8/8/8/8/8/8/K5k w", "8/8/8/8/8/8/8/K6k w - - 0 x"]
+        for keywords, options in SEARCH_OPTIONS:
+            expected = [expected_verdict(item) for item in program_batch_json(lines, options)]
+            self.assertEqual(len(expected), len(lines))
+            for jobs in (1, 3, None):
+                with self.subTest(keywords=keywords, jobs=jobs):
+                    verdicts = list(wendle.verdicts(lines, jobs, **keywords))
+                    self.assertEqual(verdicts, expected)
+                    self.assertTrue(all(type(v) is wendle.Verdict for v in verdicts))
+
+    def test_the_flags_say_what_analyse_says(self):
+        for what, fen, reasons in verdict_cases():
+            with self.subTest(what):
+                verdict = next(wendle.verdicts([fen]))
+                self.assertEqual(bool(verdict & wendle.Verdict.IMPOSSIBLE), bool(reasons))
+                self.assertEqual(verdict == wendle.Verdict.POSSIBLE, not reasons)
+                for code in reasons:
+                    self.assertIn(wendle.Verdict[code.upper().replace("-", "_")], verdict)
+
+    def test_input_that_is_not_a_fen_is_an_error_value_in_its_place(self):
+        class FenAttribute:
+            fen = "8/8/8/8/8/8/8/K6k"
+
+        fen = "8/8/8/8/8/8/8/K6k"
+        bad = [None, 42, b"8/8/8/8/8/8/8/K6k", Board(None), "\ud800", FenAttribute(), "",
+               "# a comment", "8/8/8/8/8/8/8/K6k\n8/8/8/8/8/8/8/K6k"]
+        verdicts = list(wendle.verdicts([fen, *bad, Board(fen)], jobs=2))
+        self.assertEqual(verdicts, [wendle.Verdict.POSSIBLE]
+                         + [wendle.Verdict.ERROR] * len(bad) + [wendle.Verdict.POSSIBLE])
+
+    def test_an_error_the_input_raises_comes_in_its_place(self):
+        fens = [fen for _, fen, _ in verdict_cases()] * 40
+
+        def failing_source():
+            yield from fens
+            raise KeyError("the source failed")
+
+        class Broken:
+            def fen(self):
+                raise LookupError("no board")
+
+        results = wendle.verdicts(failing_source(), jobs=3)
+        self.assertEqual([next(results) for _ in fens], list(wendle.verdicts(fens)))
+        with self.assertRaises(KeyError):
+            next(results)
+        self.assertEqual(list(results), [])
+        results = wendle.verdicts([fens[0], Broken(), fens[0]])
+        self.assertEqual(next(results), wendle.Verdict.POSSIBLE)
+        with self.assertRaises(LookupError):
+            next(results)
+        self.assertEqual(next(results), wendle.Verdict.POSSIBLE)
+
+
+def verdict_list(fens):
+    """verdicts as a list, for a pool's worker, one thread in each."""
+    return list(wendle.verdicts(fens, jobs=1))
+
+
+class OtherProcessesTest(unittest.TestCase):
+    def test_the_functions_and_values_pickle(self):
+        for function in (wendle.analyse, wendle.analyse_many, wendle.verdicts):
+            with self.subTest(function=function.__name__):
+                self.assertIs(pickle.loads(pickle.dumps(function)), function)
+        fen = "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w"
+        limited = pickle.loads(pickle.dumps(functools.partial(wendle.analyse, search_limit=5)))
+        self.assertEqual(limited(fen), wendle.analyse(fen, search_limit=5))
+        flags = wendle.Verdict.PAWN_CAPTURES | wendle.Verdict.UNDECIDED
+        self.assertEqual(pickle.loads(pickle.dumps(flags)), flags)
+        error = pickle.loads(pickle.dumps(wendle.FenError("placement field")))
+        self.assertIs(type(error), wendle.FenError)
+        self.assertEqual(str(error), "placement field")
+
+    def test_process_pools_run_the_functions(self):
+        fens = [fen for _, fen, _ in verdict_cases()]
+        without_retractions = functools.partial(wendle.analyse, retractions=False)
+        chunks = [fens[start:start + 10] for start in range(0, len(fens), 10)]
+        for method in multiprocessing.get_all_start_methods():
+            with self.subTest(start_method=method):
+                with multiprocessing.get_context(method).Pool(2) as pool:
+                    self.assertEqual(pool.map(wendle.analyse, fens),
+                                     [wendle.analyse(fen) for fen in fens])
+                    self.assertEqual(pool.map(without_retractions, fens),
+                                     [without_retractions(fen) for fen in fens])
+                    self.assertEqual(pool.map(verdict_list, chunks),
+                                     [verdict_list(chunk) for chunk in chunks])
+                    # A FenError in a worker is raised here.
+                    with self.assertRaises(wendle.FenError):
+                        pool.map(wendle.analyse, [fens[0], "8/8"])
+
+
+def stub_tree():
+    stub = os.path.join(os.path.dirname(wendle.__file__), "__init__.pyi")
+    with open(stub, encoding="utf-8") as text:
+        return ast.parse(text.read())
+
+
+def words(text):
+    return " ".join(text.split())
+
+
+class TypeStubTest(unittest.TestCase):
+    """The stub type checkers read is the package's own: every public name,
+    the functions' signatures and docstrings, the Verdict members."""
+
+    def test_the_package_is_marked_as_typed(self):
+        self.assertTrue(os.path.isfile(os.path.join(os.path.dirname(wendle.__file__), "py.typed")))
+
+    def test_every_public_name_is_in_the_stub(self):
+        defined = set()
+        for node in stub_tree().body:
+            if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+                defined.add(node.name)
+            elif isinstance(node, ast.AnnAssign):
+                defined.add(node.target.id)
+        self.assertEqual(set(wendle.__all__) - defined, set())
+
+    def test_the_functions_have_the_stub_signatures_and_docstrings(self):
+        functions = [node for node in stub_tree().body if isinstance(node, ast.FunctionDef)]
+        self.assertEqual({node.name for node in functions},
+                         {"analyse", "analyse_many", "verdicts"})
+        kinds = {"posonlyargs": inspect.Parameter.POSITIONAL_ONLY,
+                 "args": inspect.Parameter.POSITIONAL_OR_KEYWORD,
+                 "kwonlyargs": inspect.Parameter.KEYWORD_ONLY}
+        for node in functions:
+            with self.subTest(function=node.name):
+                function = getattr(wendle, node.name)
+                stubbed = []
+                for field, kind in kinds.items():
+                    stubbed += [(argument.arg, kind) for argument in getattr(node.args, field)]
+                defaults = [ast.literal_eval(value) for value in node.args.defaults]
+                positional = stubbed[:len(node.args.posonlyargs) + len(node.args.args)]
+                stubbed_defaults = dict(zip([name for name, _ in positional][-len(defaults):],
+                                            defaults)) if defaults else {}
+                for argument, value in zip(node.args.kwonlyargs, node.args.kw_defaults):
+                    stubbed_defaults[argument.arg] = ast.literal_eval(value)
+                parameters = inspect.signature(function).parameters.values()
+                self.assertEqual([(p.name, p.kind) for p in parameters], stubbed)
+                self.assertEqual({p.name: p.default for p in parameters
+                                  if p.default is not inspect.Parameter.empty},
+                                 stubbed_defaults)
+                self.assertEqual(words(inspect.getdoc(function)), words(ast.get_docstring(node)))
+
+    def test_the_verdict_members_are_the_stub_members(self):
+        (verdict,) = [node for node in stub_tree().body
+                      if isinstance(node, ast.ClassDef) and node.name == "Verdict"]
+        stubbed = {node.targets[0].id: ast.literal_eval(node.value)
+                   for node in verdict.body if isinstance(node, ast.Assign)}
+        self.assertEqual(stubbed, {name: member.value
+                                   for name, member in wendle.Verdict.__members__.items()})
+        self.assertEqual(words(inspect.getdoc(wendle.Verdict)), words(ast.get_docstring(verdict)))
+
+
+class ProgramFormTest(unittest.TestCase):
+    """python -m wendle ARG... is wendle --batch ARG..., byte for byte."""
+
+    def test_the_same_output_and_status_as_the_program(self):
+        lines = "".join(fen + "\n" for _, fen, _ in verdict_cases()) + "8/8\n\n# note\n"
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "positions.fen")
+            with open(path, "w", encoding="ascii") as out:
+                out.write(lines)
+            cases = [
+                ([path], None),
+                (["--format=json", "--jobs", "3", path], None),
+                (["--search-limit", "1", "--no-retractions", path, path], None),
+                ([], lines),
+                (["--format", "json", "-"], lines),
+                (["--jobs", "0", path], None),
+                ([os.path.join(folder, "missing.fen")], None),
+            ]
+            for arguments, given in cases:
+                with self.subTest(arguments=arguments):
+                    module = subprocess.run([sys.executable, "-m", "wendle", *arguments],
+                                            input=given, capture_output=True, text=True,
+                                            check=False)
+                    program = subprocess.run([PROGRAM, "--batch", *arguments], input=given,
+                                             capture_output=True, text=True, check=False)
+                    self.assertEqual((module.returncode, module.stdout, module.stderr),
+                                     (program.returncode, program.stdout, program.stderr))
+                    self.assertIn(module.returncode, (1, 255))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,27 @@
+// The arguments analyse, analyse_many and verdicts share, read and checked
+// in one place: the position or positions, jobs for the last two, and the
+// keywords of the program's search options.
+#pragma once
+
+#include <wendle/analyse_position.hpp>
+
+#include <Python.h>
+
+struct call_options {
+  PyObject* positions = nullptr; // borrowed from the call's arguments
+  analysis_settings analysis;
+  unsigned jobs = 0; // for the many forms; 0 until read
+};
+
+enum class call_form : unsigned char { analyse, analyse_many, verdicts };
+
+// The most threads the many forms start, as --batch allows: a block holds
+// 512 positions a job, so a larger count asks for memory no one means to
+// spend.
+inline constexpr unsigned most_jobs = 512;
+
+// Reads a call's arguments into options; false with a Python error set
+// (TypeError for a wrong kind of value or argument, ValueError for a
+// number out of range, naming the function and the argument).
+bool read_call(call_form form, PyObject* args, PyObject* kwargs,
+               call_options& options);
