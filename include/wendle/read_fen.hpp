@@ -29,13 +29,16 @@ struct fen_error {
   char found = 0;
 };
 
-// The first four fields as they were given, defaults filled in; they point
-// into the text that was read.
+// The first four fields as they were given, defaults filled in, and the
+// EPD operations; they point into the text that was read.
 struct fen_fields {
   std::string_view placement;
   std::string_view side_to_move = "w";
   std::string_view castling = "-";
   std::string_view en_passant = "-";
+  // What follows the fields and the clocks: the EPD operations, which the
+  // analysis does not read, from their first byte to the end of the text.
+  std::string_view operations;
 };
 
 struct fen_reading {

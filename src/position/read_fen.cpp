@@ -45,6 +45,12 @@ public:
     return {begin, length};
   }
 
+  // What is left, from its first field on.
+  constexpr std::string_view rest() {
+    skip_blanks();
+    return rest_;
+  }
+
 private:
   constexpr void skip_blanks() {
     while (!rest_.empty() && is_blank(rest_.front())) {
@@ -264,6 +270,7 @@ fen_reading read_fen(std::string_view text) {
     reading.fields.en_passant = en_passant;
   }
 
+  reading.fields.operations = fields.rest();
   std::string_view const half_move = fields.next();
   if (!looks_like_a_clock(half_move)) {
     return reading;
@@ -272,10 +279,15 @@ fen_reading read_fen(std::string_view text) {
     reading.error = {fen_fault::half_move_clock};
     return reading;
   }
+  reading.fields.operations = fields.rest();
   std::string_view const full_move = fields.next();
-  if (looks_like_a_clock(full_move) && !is_number(full_move)) {
+  if (!looks_like_a_clock(full_move)) {
+    return reading;
+  }
+  if (!is_number(full_move)) {
     reading.error = {fen_fault::full_move_clock};
   }
+  reading.fields.operations = fields.rest();
   return reading;
 }
 

@@ -2,8 +2,8 @@
 // the line reader, the FEN reader, the analysis and the TSV, JSON and text
 // printers; a printer that outgrows the room batch mode gives a line, or
 // anything a sanitizer sees, is a failure.
-#include "batch/batch_line.hpp"
-#include "batch/line_reader.hpp"
+#include "cli/batch_line.hpp"
+#include "cli/line_reader.hpp"
 #include "position_reports/text_report.hpp"
 #include "wendle/analyse_position.hpp"
 #include "wendle/read_fen.hpp"
