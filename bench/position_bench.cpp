@@ -72,7 +72,7 @@ void format(benchmark::State& state, batch_format chosen) {
         write_tsv_line({positions[index], 1, false}, {}, false,
                        readings[index].fields, analyses[index], out);
       } else {
-        write_json_line({positions[index], 1, false}, {},
+        write_json_line({positions[index], 1, false}, {}, false,
                         readings[index].fields, analyses[index], out);
       }
       benchmark::DoNotOptimize(storage.data());

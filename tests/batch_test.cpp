@@ -117,7 +117,7 @@ std::vector<batch_case> const batch_cases{
    "1\trnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - -\tpossible\t-\t0\t0\n"
    "2\trnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w - -\tpossible\t-\t0\t0\n",
    0},
-  {"EPD id, or the first comment, is the key: a TSV column when asked, a JSON member where there is one",
+  {"EPD id, or the lowest comment, is the key: a TSV column when asked",
    start + " w KQkq - id \"start; \\\"quoted\\\"\"; c0 \"comment\";\n" +
    start + " w KQkq - 0 1 c1 \"second\"; c0 \"first\";\n" +
    start + " w KQkq - bm e4;\n"
@@ -131,13 +131,20 @@ std::vector<batch_case> const batch_cases{
    "4\t8/8 id \"bad\";\terror\tFEN placement field: 2 ranks, not 8\t-\t-\t-\n"
    "5\t" + start + " w KQkq -\tpossible\t-\t0\t0\tcaf\xc3\xa9\\tbar\n",
    1},
-  {"the key in JSON, with what JSON escapes escaped",
+  {"the key in JSON when asked, with what JSON escapes escaped",
    start + " w KQkq - id \"a\x01\xff\xc3\xa9\";\n" + start + " b\n",
    {"--format=json", "--keys"},
    "{\"line\":1,\"key\":\"a\\u0001\\ufffd\xc3\xa9\",\"fen\":\"" + start + " w KQkq -\",\"impossible\":false,\"reasons\":[],"
    "\"white\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a2\":\"a\",\"b2\":\"b\",\"c2\":\"c\",\"d2\":\"d\",\"e2\":\"e\",\"f2\":\"f\",\"g2\":\"g\",\"h2\":\"h\"}},"
    "\"black\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a7\":\"a\",\"b7\":\"b\",\"c7\":\"c\",\"d7\":\"d\",\"e7\":\"e\",\"f7\":\"f\",\"g7\":\"g\",\"h7\":\"h\"}}}\n"
    "{\"line\":2,\"fen\":\"" + start + " b - -\",\"impossible\":false,\"reasons\":[],"
+   "\"white\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a2\":\"a\",\"b2\":\"b\",\"c2\":\"c\",\"d2\":\"d\",\"e2\":\"e\",\"f2\":\"f\",\"g2\":\"g\",\"h2\":\"h\"}},"
+   "\"black\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a7\":\"a\",\"b7\":\"b\",\"c7\":\"c\",\"d7\":\"d\",\"e7\":\"e\",\"f7\":\"f\",\"g7\":\"g\",\"h7\":\"h\"}}}\n",
+   0},
+  {"without --keys no key is looked for",
+   start + " w KQkq - id \"x\";\n",
+   {"--format=json"},
+   "{\"line\":1,\"fen\":\"" + start + " w KQkq -\",\"impossible\":false,\"reasons\":[],"
    "\"white\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a2\":\"a\",\"b2\":\"b\",\"c2\":\"c\",\"d2\":\"d\",\"e2\":\"e\",\"f2\":\"f\",\"g2\":\"g\",\"h2\":\"h\"}},"
    "\"black\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a7\":\"a\",\"b7\":\"b\",\"c7\":\"c\",\"d7\":\"d\",\"e7\":\"e\",\"f7\":\"f\",\"g7\":\"g\",\"h7\":\"h\"}}}\n",
    0},

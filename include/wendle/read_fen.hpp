@@ -29,16 +29,13 @@ struct fen_error {
   char found = 0;
 };
 
-// The first four fields as they were given, defaults filled in, and the
-// EPD operations; they point into the text that was read.
+// The first four fields as they were given, defaults filled in; they point
+// into the text that was read.
 struct fen_fields {
   std::string_view placement;
   std::string_view side_to_move = "w";
   std::string_view castling = "-";
   std::string_view en_passant = "-";
-  // What follows the fields and the clocks: the EPD operations, which the
-  // analysis does not read, from their first byte to the end of the text.
-  std::string_view operations;
 };
 
 struct fen_reading {
@@ -54,6 +51,12 @@ struct fen_reading {
 // may follow, and anything after the fourth field that is not a clock is
 // taken as EPD operations and ignored.
 fen_reading read_fen(std::string_view text);
+
+// The EPD operations of a text read_fen has read without error: what
+// follows the fields and the clocks, from its first byte to the end of the
+// text; empty for a plain FEN.
+std::string_view epd_operations(std::string_view text,
+                                fen_fields const& fields);
 
 // The error in words, without the program's name: "placement field, rank
 // 3: 9 files, not 8".

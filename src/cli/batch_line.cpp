@@ -38,8 +38,8 @@ void put_reason_codes(position_analysis const& analysis, text_buffer& out) {
 
 // The columns after the six: the file, when there is more than one, and
 // the key, when asked ("-" for a line without one).
-void put_tsv_end(std::string_view file, bool key_column, epd_key const& key,
-                 text_buffer& out) {
+void put_added_columns(std::string_view file, bool key_column,
+                       epd_key const& key, text_buffer& out) {
   if (!file.empty()) {
     out.put('\t');
     put_escaped(file, out);
@@ -52,7 +52,6 @@ void put_tsv_end(std::string_view file, bool key_column, epd_key const& key,
       out.put('-');
     }
   }
-  out.put('\n');
 }
 
 void put_json_start(batch_input const& input, std::string_view file,
@@ -95,7 +94,8 @@ void write_error(batch_input const& input, std::string_view file,
   out.put("\terror\t");
   out.put(message.text());
   out.put("\t-\t-");
-  put_tsv_end(file, request.keys, {}, out);
+  put_added_columns(file, request.keys, {}, out);
+  out.put('\n');
 }
 
 } // namespace
@@ -124,7 +124,7 @@ bool write_batch_line(batch_input const& input, std::string_view file,
   position_analysis const analysis =
       analyse_position(reading.position, request.analysis);
   if (request.format == batch_format::json) {
-    write_json_line(input, file, reading.fields, analysis, out);
+    write_json_line(input, file, request.keys, reading.fields, analysis, out);
   } else {
     write_tsv_line(input, file, request.keys, reading.fields, analysis, out);
   }
@@ -145,16 +145,25 @@ void write_tsv_line(batch_input const& input, std::string_view file,
   put_captures(analysis.of(colour::white).origins, out);
   out.put('\t');
   put_captures(analysis.of(colour::black).origins, out);
-  put_tsv_end(file, key_column,
-              key_column ? find_epd_key(fields.operations) : epd_key{}, out);
+  // Most runs read one file and ask for no key: they pay a test, not a
+  // call.
+  if (!file.empty() || key_column) {
+    put_added_columns(file, key_column,
+                      key_column
+                          ? find_epd_key(epd_operations(input.text, fields))
+                          : epd_key{},
+                      out);
+  }
+  out.put('\n');
 }
 
-void write_json_line(batch_input const& input, std::string_view file,
+void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
                      position_analysis const& analysis, text_buffer& out) {
   put_json_start(input, file, out);
-  // Present only for a line that names itself.
-  epd_key const key = find_epd_key(fields.operations);
+  // Asked for, and present only for a line that names itself.
+  epd_key const key =
+      keys ? find_epd_key(epd_operations(input.text, fields)) : epd_key{};
   if (key.present) {
     out.put(",\"key\":");
     write_json_string(key.text, out);

@@ -21,7 +21,7 @@ struct batch_input {
 struct batch_request {
   batch_format format = batch_format::tsv;
   analysis_settings analysis;
-  bool keys = false; // a TSV key column
+  bool keys = false; // each line's EPD key: a TSV column, a JSON member
 };
 
 // The most a line's output can need beyond what it echoes: its input text
@@ -47,6 +47,6 @@ bool write_batch_line(batch_input const& input, std::string_view file,
 void write_tsv_line(batch_input const& input, std::string_view file,
                     bool key_column, fen_fields const& fields,
                     position_analysis const& analysis, text_buffer& out);
-void write_json_line(batch_input const& input, std::string_view file,
+void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
                      position_analysis const& analysis, text_buffer& out);

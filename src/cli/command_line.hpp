@@ -37,7 +37,7 @@ struct batch_options {
   batch_format format = batch_format::tsv;
   int jobs = 0; // 0 for one a processor online
   bool progress = false;
-  bool keys = false;              // --keys: TSV gains a key column
+  bool keys = false;              // --keys: each line's EPD key
   plain_store<char const*> files; // in order; none for standard input
 };
 

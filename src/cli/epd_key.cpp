@@ -10,65 +10,29 @@ constexpr bool is_blank(char character) {
   return character == ' ' || character == '\t';
 }
 
-struct epd_operation {
-  std::string_view opcode;
-  std::string_view operands; // trimmed, up to the semicolon
-};
-
-// Steps through operations one operation at a time.
-class operation_cursor {
-public:
-  explicit constexpr operation_cursor(std::string_view text) : rest_(text) {}
-
-  // The next operation; false when none is left.
-  constexpr bool next(epd_operation& operation) {
-    skip_blanks();
-    if (rest_.empty()) {
-      return false;
-    }
-    std::size_t end = 0;
-    while (end < rest_.size() && !is_blank(rest_[end]) && rest_[end] != ';') {
-      ++end;
-    }
-    operation.opcode = {rest_.data(), end};
-    rest_.remove_prefix(end);
-    skip_blanks();
-    end = operands_end();
-    std::size_t trimmed = end;
-    while (trimmed > 0 && is_blank(rest_[trimmed - 1])) {
-      --trimmed;
-    }
-    operation.operands = {rest_.data(), trimmed};
-    rest_.remove_prefix(end < rest_.size() ? end + 1 : end);
-    return true;
+constexpr std::size_t skip_blanks(std::string_view text, std::size_t place) {
+  while (place < text.size() && is_blank(text[place])) {
+    ++place;
   }
+  return place;
+}
 
-private:
-  constexpr void skip_blanks() {
-    while (!rest_.empty() && is_blank(rest_.front())) {
-      rest_.remove_prefix(1);
+// The end of the operands that start at place: the semicolon that ends
+// the operation, outside quotes, or the end of the text.
+constexpr std::size_t operands_end(std::string_view text, std::size_t place) {
+  bool quoted = false;
+  for (; place < text.size(); ++place) {
+    char const character = text[place];
+    if (quoted && character == '\\') {
+      ++place;
+    } else if (character == '"') {
+      quoted = !quoted;
+    } else if (character == ';' && !quoted) {
+      return place;
     }
   }
-
-  // The place of the semicolon that ends the operation, outside quotes, or
-  // the end of the text.
-  [[nodiscard]] constexpr std::size_t operands_end() const {
-    bool quoted = false;
-    for (std::size_t place = 0; place < rest_.size(); ++place) {
-      char const character = rest_[place];
-      if (quoted && character == '\\') {
-        ++place;
-      } else if (character == '"') {
-        quoted = !quoted;
-      } else if (character == ';' && !quoted) {
-        return place;
-      }
-    }
-    return rest_.size();
-  }
-
-  std::string_view rest_;
-};
+  return text.size();
+}
 
 // One quoted string loses its quotes; anything else is kept as it stands.
 constexpr std::string_view unquoted(std::string_view operands) {
@@ -79,28 +43,39 @@ constexpr std::string_view unquoted(std::string_view operands) {
   return operands;
 }
 
-constexpr int comment_number(std::string_view opcode) {
-  return opcode.size() == 2 && opcode[0] == 'c' && opcode[1] >= '0' &&
-                 opcode[1] <= '9'
-             ? opcode[1] - '0'
-             : -1;
-}
-
 } // namespace
 
+// One pass over the bytes: batch mode looks for a key on every JSON line.
 epd_key find_epd_key(std::string_view operations) {
-  operation_cursor cursor(operations);
-  epd_operation operation;
   epd_key comment;
   int comment_at = 10;
-  while (cursor.next(operation)) {
-    if (operation.opcode == "id") {
-      return {unquoted(operation.operands), true};
+  std::size_t place = skip_blanks(operations, 0);
+  while (place < operations.size()) {
+    std::size_t const opcode = place;
+    while (place < operations.size() && !is_blank(operations[place]) &&
+           operations[place] != ';') {
+      ++place;
     }
-    int const number = comment_number(operation.opcode);
-    if (number >= 0 && number < comment_at) {
-      comment = {unquoted(operation.operands), true};
-      comment_at = number;
+    std::size_t const opcode_length = place - opcode;
+    std::size_t const first = skip_blanks(operations, place);
+    std::size_t const end = operands_end(operations, first);
+    std::size_t last = end;
+    while (last > first && is_blank(operations[last - 1])) {
+      --last;
+    }
+    std::string_view const operands(operations.data() + first, last - first);
+    place = skip_blanks(operations, end < operations.size() ? end + 1 : end);
+    if (opcode_length != 2) {
+      continue;
+    }
+    char const letter = operations[opcode];
+    char const digit = operations[opcode + 1];
+    if (letter == 'i' && digit == 'd') {
+      return {unquoted(operands), true};
+    }
+    if (letter == 'c' && digit >= '0' && digit - '0' < comment_at) {
+      comment_at = digit - '0';
+      comment = {unquoted(operands), true};
     }
   }
   return comment;

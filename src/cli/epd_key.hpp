@@ -11,7 +11,7 @@ struct epd_key {
 
 // The operand of the record's id operation, or where it has none, of its
 // lowest-numbered comment (c0 to c9); operations is what follows the FEN's
-// fields (fen_fields::operations). An operation is an opcode, its operands
+// fields (epd_operations). An operation is an opcode, its operands
 // and a semicolon; an operand in double quotes may hold blanks and
 // semicolons, and a backslash in it keeps the next byte from ending it.
 epd_key find_epd_key(std::string_view operations);

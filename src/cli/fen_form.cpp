@@ -13,8 +13,10 @@
 #include "wendle/read_fen.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,23 +28,42 @@ constexpr std::size_t report_room = 32768;
 constexpr int impossible_status = 1;
 constexpr int undecided_status = 2;
 
-// The one line of standard input that is not empty or a comment, as batch
-// mode reads lines; false after a message.
-bool read_input_line(byte_store& line, int& status) {
-  line_reader reader(0);
-  std::string_view text;
-  bool found = false;
+// All of standard input, read to its end.
+bool read_input(byte_store& input, int& status) {
   for (;;) {
-    line_status const got = reader.next(text);
-    if (got == line_status::end) {
-      break;
-    }
-    if (got == line_status::read_error) {
-      status = refuse(
-          {"cannot read standard input: ", std::strerror(reader.error())});
+    constexpr std::size_t block = 65536;
+    ssize_t const got = ::read(0, input.room(block), block);
+    if (got > 0) {
+      input.commit(static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      return true;
+    } else if (errno != EINTR) {
+      status = refuse({"cannot read standard input: ", std::strerror(errno)});
       return false;
     }
-    if (got == line_status::line && (text.empty() || text.front() == '#')) {
+  }
+}
+
+// The one line of standard input that is not empty or a comment, its
+// line end (LF or CRLF, none for the last) dropped, as batch mode reads
+// lines; false after a message. Batch mode's reader is not used: its loop
+// stays inlined there while that is its one caller.
+bool read_input_line(byte_store& input, std::string_view& line, int& status) {
+  if (!read_input(input, status)) {
+    return false;
+  }
+  std::string_view rest = input.text();
+  bool found = false;
+  while (!rest.empty()) {
+    std::size_t const newline = rest.find('\n');
+    std::size_t const length =
+        newline == std::string_view::npos ? rest.size() : newline;
+    std::string_view text(rest.data(), length);
+    rest.remove_prefix(length == rest.size() ? length : length + 1);
+    if (!text.empty() && text.back() == '\r') {
+      text.remove_suffix(1);
+    }
+    if (text.empty() || text.front() == '#') {
       continue;
     }
     if (found) {
@@ -50,11 +71,11 @@ bool read_input_line(byte_store& line, int& status) {
                        "more (use --batch for several)"});
       return false;
     }
-    if (got == line_status::too_long) {
+    if (text.size() > longest_line) {
       status = refuse({"standard input: line longer than 65536 bytes"});
       return false;
     }
-    line.append(text);
+    line = text;
     found = true;
   }
   if (!found) {
@@ -100,10 +121,9 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings) {
   std::string_view text = fen.text();
   if (fen.from_input) {
     int status = 0;
-    if (!read_input_line(input, status)) {
+    if (!read_input_line(input, text, status)) {
       return status;
     }
-    text = input.text();
   }
   fen_reading const reading = read_fen(text);
   if (!reading.ok()) {
@@ -112,7 +132,7 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings) {
   // What comes after the fields is taken for EPD operations; a whole
   // second position there is not one, but two positions given to a form
   // that takes one.
-  if (holds_a_placement(reading.fields.operations)) {
+  if (holds_a_placement(epd_operations(text, reading.fields))) {
     return refuse_usage("--fen takes one position, and a second FEN follows "
                         "the first (use --batch for several)");
   }

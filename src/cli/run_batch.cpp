@@ -541,6 +541,21 @@ private:
   bool had_errors_ = false;
 };
 
+// "cannot read NAME: it ended after 1000 of its 2000 bytes".
+int refuse_short_read(batch_file const& file, std::size_t got, off_t expected) {
+  std::array<char, 64> storage{};
+  text_buffer counts(storage.data(), storage.size());
+  counts.put_number(static_cast<long long>(got));
+  counts.put(" of its ");
+  counts.put_number(static_cast<long long>(expected));
+  counts.put(" bytes");
+  std::array<char, 768> name_storage{};
+  text_buffer name(name_storage.data(), name_storage.size());
+  put_escaped(message_name(file), name);
+  return refuse(
+      {"cannot read ", name.text(), ": it ended after ", counts.text()});
+}
+
 // Reads one file's lines into chunks; false on a read error or a read
 // that ended short of the size the file had, after the output of the
 // lines before it.
@@ -593,17 +608,7 @@ bool read_file(batch_file const& file, std::string_view json_name,
       reader.bytes_read() < static_cast<std::size_t>(expected)) {
     pipeline.finish();
     pipeline.stop();
-    std::array<char, 64> storage{};
-    text_buffer counts(storage.data(), storage.size());
-    counts.put_number(static_cast<long long>(reader.bytes_read()));
-    counts.put(" of its ");
-    counts.put_number(static_cast<long long>(expected));
-    counts.put(" bytes");
-    std::array<char, 768> name_storage{};
-    text_buffer name(name_storage.data(), name_storage.size());
-    put_escaped(message_name(file), name);
-    status = refuse(
-        {"cannot read ", name.text(), ": it ended after ", counts.text()});
+    status = refuse_short_read(file, reader.bytes_read(), expected);
     return false;
   }
   return true;

@@ -45,12 +45,6 @@ public:
     return {begin, length};
   }
 
-  // What is left, from its first field on.
-  constexpr std::string_view rest() {
-    skip_blanks();
-    return rest_;
-  }
-
 private:
   constexpr void skip_blanks() {
     while (!rest_.empty() && is_blank(rest_.front())) {
@@ -270,7 +264,6 @@ fen_reading read_fen(std::string_view text) {
     reading.fields.en_passant = en_passant;
   }
 
-  reading.fields.operations = fields.rest();
   std::string_view const half_move = fields.next();
   if (!looks_like_a_clock(half_move)) {
     return reading;
@@ -279,16 +272,46 @@ fen_reading read_fen(std::string_view text) {
     reading.error = {fen_fault::half_move_clock};
     return reading;
   }
-  reading.fields.operations = fields.rest();
   std::string_view const full_move = fields.next();
-  if (!looks_like_a_clock(full_move)) {
-    return reading;
-  }
-  if (!is_number(full_move)) {
+  if (looks_like_a_clock(full_move) && !is_number(full_move)) {
     reading.error = {fen_fault::full_move_clock};
   }
-  reading.fields.operations = fields.rest();
   return reading;
+}
+
+std::string_view epd_operations(std::string_view text,
+                                fen_fields const& fields) {
+  // The en-passant field is text's own only where it was given; without
+  // it there is nothing after it.
+  char const* const field = fields.en_passant.data();
+  char const* const end = text.data() + text.size();
+  if (field < text.data() || field >= end) {
+    return {};
+  }
+  std::string_view rest(field + fields.en_passant.size(),
+                        static_cast<std::size_t>(end - field) -
+                            fields.en_passant.size());
+  auto const skip_blanks = [&rest] {
+    while (!rest.empty() && is_blank(rest.front())) {
+      rest.remove_prefix(1);
+    }
+  };
+  // The operations run from the first field that is not a clock, as
+  // read_fen reads them, to the end of the text. Not field_cursor, which
+  // the reader's own loop keeps inlined while it has one caller.
+  for (int clock = 0; clock < 2; ++clock) {
+    skip_blanks();
+    std::size_t length = 0;
+    while (length < rest.size() && !is_blank(rest[length])) {
+      ++length;
+    }
+    if (!looks_like_a_clock(std::string_view(rest.data(), length))) {
+      return rest;
+    }
+    rest.remove_prefix(length);
+  }
+  skip_blanks();
+  return rest;
 }
 
 void describe_fen_error(fen_error const& error, text_buffer& out) {
