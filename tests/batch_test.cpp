@@ -210,8 +210,6 @@ TEST(batch, several_files_and_standard_input) {
             std::string::npos);
 }
 
-input_file const readable_file(start + "\n");
-
 // A file name is escaped as any text from outside is: \xHH in TSV, U+FFFD
 // in JSON for a byte that is not UTF-8, and control bytes in both.
 TEST(batch, file_names_stay_valid_utf8) {
@@ -238,8 +236,8 @@ std::vector<refused_case> const refused_cases{
   {{"--batch", "-", "/no/such/file"}, "wendle: cannot open /no/such/file: No such file or directory\n"},
   // A directory opens, and would fail only at its first read.
   {{"--batch", "/tmp"}, "wendle: cannot read /tmp: Is a directory\n"},
-  {{"--batch", readable_file.path(), "/tmp/"}, "wendle: cannot read /tmp/: Is a directory\n"},
-  {{"--batch", "--format=json", readable_file.path(), "/no/such\x01" "file\xff"}, "wendle: cannot open /no/such\\x01file\\xff: No such file or directory\n"},
+  {{"--batch", "/dev/null", "/tmp/"}, "wendle: cannot read /tmp/: Is a directory\n"},
+  {{"--batch", "--format=json", "/dev/null", "/no/such\x01" "file\xff"}, "wendle: cannot open /no/such\\x01file\\xff: No such file or directory\n"},
   {{"--batch", "--jobs", "0"}, usage_error("--jobs needs a whole number from 1 to 512, not 0")},
   {{"--batch", "--jobs=513"}, usage_error("--jobs needs a whole number from 1 to 512, not 513")},
   {{"--batch", "--jobs", "two"}, usage_error("--jobs needs a whole number from 1 to 512, not two")},
@@ -252,7 +250,7 @@ std::vector<refused_case> const refused_cases{
   // Options of the other form say whose they are.
   {{"--batch", "--fen"}, usage_error("--fen and --batch cannot be combined")},
   {{"--batch", "--json"}, usage_error("--json is an option of --fen, not of --batch (use --format=json)")},
-  {{"--batch", "--explain", readable_file.path()}, usage_error("--explain is an option of --fen, not of --batch")},
+  {{"--batch", "--explain", "/dev/null"}, usage_error("--explain is an option of --fen, not of --batch")},
   {{"--exit-status", "--batch"}, usage_error("--exit-status is an option of --fen, not of --batch")},
   {{"--jobs", "2", "file.fen"}, usage_error("--jobs is an option of --batch")},
 };

@@ -93,7 +93,8 @@ int refuse_fen(fen_options const& fen, std::string_view text,
   describe_fen_error(error, message);
   int const status = refuse({"FEN ", message.text()});
   struct stat file {};
-  if (fen.from_input || fen.fields != 1 ||
+  // The one argument is in the storage, its zero after it when it fits.
+  if (fen.from_input || fen.fields != 1 || fen.length >= fen.storage.size() ||
       ::stat(fen.storage.data(), &file) != 0 ||
       (!S_ISREG(file.st_mode) && !S_ISFIFO(file.st_mode))) {
     return status;
