@@ -15,6 +15,8 @@
 # if taking the last move back makes it more than 1.5 times as costly.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/figures.sh
+source "$root/bench/figures.sh"
 program=$(realpath "${1:-$root/build/wendle}")
 bound=3000
 work=$(mktemp -d)
@@ -23,19 +25,19 @@ trap 'rm -rf "$work"' EXIT
 lines=$(wc -l <"$work/corpus")
 
 count() {
-  env -i PATH=/usr/bin:/bin valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-    "$program" --batch --jobs 1 "$@" 2>&1 >/dev/null |
-    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
+  callgrind_count "$1" "$program" --batch --jobs 1 "${@:2}"
 }
 
-empty=$(count /dev/null)
-tsv=$(count "$work/corpus")
-plain=$(count --no-capture-search --no-retractions "$work/corpus")
-unretracted=$(count --no-retractions "$work/corpus")
-json=$(count --format=json "$work/corpus")
+need_count "corpus lines" "$lines"
+empty=$(count "an empty run" /dev/null)
+tsv=$(count TSV "$work/corpus")
+plain=$(count "TSV without the search and the last move" --no-capture-search --no-retractions "$work/corpus")
+unretracted=$(count "TSV without the last move" --no-retractions "$work/corpus")
+json=$(count JSON --format=json "$work/corpus")
 per_tsv=$(((tsv - empty) / lines))
 per_json=$(((json - empty) / lines))
 per_plain=$(((plain - empty) / lines))
+need_count "TSV without the search and the last move, a position" "$per_plain"
 ratio=$(echo "scale=2; $per_tsv / $per_plain" | bc)
 per_unretracted=$(((unretracted - empty) / lines))
 retraction_ratio=$(echo "scale=3; $per_tsv / $per_unretracted" | bc)

@@ -9,6 +9,8 @@
 # quote. Meaningful only on a machine with at least N free cores.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/figures.sh
+source "$root/bench/figures.sh"
 program=$(realpath "${1:-$root/build/wendle}")
 jobs=${2:-8}
 work=$(mktemp -d)
@@ -28,6 +30,8 @@ for _ in 1 2 3 4 5; do
 done
 one_median=$(printf '%s\n' "${one[@]}" | median)
 many_median=$(printf '%s\n' "${many[@]}" | median)
+need_number "--jobs 1 seconds" "$one_median"
+need_number "--jobs $jobs seconds" "$many_median"
 echo "positions: $(wc -l <"$work/corpus"), cores online: $(nproc)"
 echo "--jobs 1:       ${one_median} s (median of 5)"
 echo "--jobs $jobs:       ${many_median} s (median of 5)"

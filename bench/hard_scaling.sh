@@ -21,6 +21,8 @@
 # it allows. Medians are printed. Times vary with the load; quote ratios.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/figures.sh
+source "$root/bench/figures.sh"
 program=$(realpath "${1:-$root/build/wendle}")
 jobs=${2:-8}
 sample=${3:-$root/bench/hard_positions.fen}
@@ -67,6 +69,9 @@ one_median=$(printf '%s\n' "${one[@]}" | median)
 many_median=$(printf '%s\n' "${many[@]}" | median)
 alone_median=$(printf '%s\n' "${alone[@]}" | median)
 crowd_median=$(printf '%s\n' "${crowd[@]}" | median)
+for figure in one_median many_median alone_median crowd_median; do
+  need_number "$figure" "${!figure}"
+done
 inflation=$(echo "scale=2; $crowd_median / $alone_median" | bc)
 stopped=$("$program" --batch --jobs "$jobs" "$work/input" |
   awk -F '\t' '$3 == "possible?"' | wc -l) || true

@@ -1,7 +1,7 @@
 // Time of each stage of batch mode on positions from real play: reading a
 // FEN, analysing the position, and writing its TSV and JSON lines. For
 // comparison on one machine only; bench/batch_cost.sh counts instructions.
-#include "batch/batch_line.hpp"
+#include "cli/batch_line.hpp"
 #include "wendle/analyse_position.hpp"
 #include "wendle/read_fen.hpp"
 
@@ -69,9 +69,10 @@ void format(benchmark::State& state, batch_format chosen) {
     for (std::size_t index = 0; index < readings.size(); ++index) {
       text_buffer out(storage.data(), storage.size());
       if (chosen == batch_format::tsv) {
-        write_tsv_line(1, readings[index].fields, analyses[index], out);
+        write_tsv_line({positions[index], 1, false}, {}, false,
+                       readings[index].fields, analyses[index], out);
       } else {
-        write_json_line({positions[index], 1, false}, {},
+        write_json_line({positions[index], 1, false}, {}, false,
                         readings[index].fields, analyses[index], out);
       }
       benchmark::DoNotOptimize(storage.data());

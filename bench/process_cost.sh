@@ -12,6 +12,8 @@
 # Prints both counts and their ratio; exits 1 if the ratio is above 1.15.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/figures.sh
+source "$root/bench/figures.sh"
 program=$(realpath "${1:-$root/build/wendle}")
 expected=$root/tests/golden/usage_example.out
 example=(a2 b2 b4 b5 b6 c7 d6 e4)
@@ -34,13 +36,8 @@ cc -O2 -o "$work/floor" "$work/floor.c"
 "$work/floor" | cmp -s - "$expected" ||
   { echo "process_cost: the floor does not print the expected output" >&2; exit 2; }
 
-count() {
-  env -i PATH=/usr/bin:/bin valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
-}
-
-floor_count=$(count "$work/floor")
-wendle_count=$(count "$program" "${example[@]}")
+floor_count=$(callgrind_count "the floor" "$work/floor")
+wendle_count=$(callgrind_count wendle "$program" "${example[@]}")
 ratio=$(awk -v w="$wendle_count" -v f="$floor_count" 'BEGIN { printf "%.3f", w / f }')
 echo "floor:  $floor_count instructions"
 echo "wendle: $wendle_count instructions"

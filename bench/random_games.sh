@@ -17,6 +17,8 @@
 # README's Prerequisites).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/figures.sh
+source "$root/bench/figures.sh"
 program=$(realpath "${1:-$root/build/wendle}")
 counted=${2:-}
 seed=${3:-1}
@@ -51,14 +53,13 @@ counted_positions=$(grep -c -v '^$' "$work/counted")
 stopped=$(awk -F '\t' '$3 == "possible?"' "$work/verdicts" | wc -l)
 
 count() {
-  env -i PATH=/usr/bin:/bin valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-    "$program" --batch --jobs 1 "$@" 2>&1 >/dev/null |
-    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
+  callgrind_count "$1" "$program" --batch --jobs 1 "${@:2}"
 }
 
-empty=$(count /dev/null)
-searched=$(count "$work/counted")
-plain=$(count --no-capture-search "$work/counted")
+need_count "positions counted" "$counted_positions"
+empty=$(count "an empty run" /dev/null)
+searched=$(count "the positions with the search" "$work/counted")
+plain=$(count "the positions without the search" --no-capture-search "$work/counted")
 per_searched=$(((searched - empty) / counted_positions))
 per_plain=$(((plain - empty) / counted_positions))
 
@@ -75,6 +76,8 @@ for _ in 1 2 3 4 5; do
 done
 one_median=$(printf '%s\n' "${one[@]}" | median)
 many_median=$(printf '%s\n' "${many[@]}" | median)
+need_number "--jobs 1 seconds" "$one_median"
+need_number "--jobs 8 seconds" "$many_median"
 
 echo "positions: $positions of $((games * parts)) games (seeds $seed to $((seed + parts - 1))), cores online: $(nproc)"
 echo "possible? (the search stopped at its limit): $stopped"

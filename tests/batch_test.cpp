@@ -1,41 +1,23 @@
+#include "input_file.hpp"
 #include "refused_case.hpp"
 #include "run_program.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-// A file in the test's temporary directory, removed with the object.
-class input_file {
-public:
-  explicit input_file(std::string const& text) {
-    std::array<char, 32> name{"/tmp/wendle-batch-XXXXXX"};
-    int const descriptor = mkstemp(name.data());
-    EXPECT_GE(descriptor, 0);
-    path_ = name.data();
-    EXPECT_EQ(write(descriptor, text.data(), text.size()),
-              static_cast<ssize_t>(text.size()));
-    close(descriptor);
-  }
-  input_file(input_file const&) = delete;
-  input_file& operator=(input_file const&) = delete;
-  input_file(input_file&&) = delete;
-  input_file& operator=(input_file&&) = delete;
-  ~input_file() { static_cast<void>(std::remove(path_.c_str())); }
-  [[nodiscard]] std::string const& path() const { return path_; }
-
-private:
-  std::string path_;
-};
 
 std::string const start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 std::string const header =
@@ -109,10 +91,10 @@ std::vector<batch_case> const batch_cases{
    "\"black\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a7\":\"a\",\"b7\":\"b\",\"c7\":\"c\",\"d7\":\"d\",\"e7\":\"e\",\"f7\":\"f\",\"g7\":\"g\",\"h7\":\"h\"}}}\n"
    "{\"line\":2,\"error\":\"line longer than 65536 bytes\"}\n",
    1},
-  {"control bytes of an error line are blanked in TSV",
-   "8/8\x01/8\tq\n",
+  {"control bytes, DEL and bytes that are not UTF-8 are escaped in TSV, UTF-8 is kept",
+   "8/8\x01/8\tq\x7f\\\xe9t\xc3\xa9\xe2\x82\xac\xc3\n",
    {},
-   header + "1\t8/8 /8 q\terror\tFEN placement field: 3 ranks, not 8\t-\t-\n",
+   header + "1\t8/8\\x01/8\\tq\\x7f\\\\\\xe9t\xc3\xa9\xe2\x82\xac\\xc3\terror\tFEN placement field: 3 ranks, not 8\t-\t-\n",
    1},
   {"quotes and control bytes are escaped in JSON",
    "8/8/8/8/8/8/8/\"\x02\n",
@@ -134,6 +116,37 @@ std::vector<batch_case> const batch_cases{
    header +
    "1\trnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - -\tpossible\t-\t0\t0\n"
    "2\trnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w - -\tpossible\t-\t0\t0\n",
+   0},
+  {"EPD id, or the lowest comment, is the key: a TSV column when asked",
+   start + " w KQkq - id \"start; \\\"quoted\\\"\"; c0 \"comment\";\n" +
+   start + " w KQkq - 0 1 c1 \"second\"; c0 \"first\";\n" +
+   start + " w KQkq - bm e4;\n"
+   "8/8 id \"bad\";\n" +
+   start + " w KQkq - id \"caf\xc3\xa9\tbar\";\n",
+   {"--keys"},
+   "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_captures\tkey\n"
+   "1\t" + start + " w KQkq -\tpossible\t-\t0\t0\tstart; \\\\\"quoted\\\\\"\n"
+   "2\t" + start + " w KQkq -\tpossible\t-\t0\t0\tfirst\n"
+   "3\t" + start + " w KQkq -\tpossible\t-\t0\t0\t-\n"
+   "4\t8/8 id \"bad\";\terror\tFEN placement field: 2 ranks, not 8\t-\t-\t-\n"
+   "5\t" + start + " w KQkq -\tpossible\t-\t0\t0\tcaf\xc3\xa9\\tbar\n",
+   1},
+  {"the key in JSON when asked, with what JSON escapes escaped",
+   start + " w KQkq - id \"a\x01\xff\xc3\xa9\";\n" + start + " b\n",
+   {"--format=json", "--keys"},
+   "{\"line\":1,\"key\":\"a\\u0001\\ufffd\xc3\xa9\",\"fen\":\"" + start + " w KQkq -\",\"impossible\":false,\"reasons\":[],"
+   "\"white\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a2\":\"a\",\"b2\":\"b\",\"c2\":\"c\",\"d2\":\"d\",\"e2\":\"e\",\"f2\":\"f\",\"g2\":\"g\",\"h2\":\"h\"}},"
+   "\"black\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a7\":\"a\",\"b7\":\"b\",\"c7\":\"c\",\"d7\":\"d\",\"e7\":\"e\",\"f7\":\"f\",\"g7\":\"g\",\"h7\":\"h\"}}}\n"
+   "{\"line\":2,\"fen\":\"" + start + " b - -\",\"impossible\":false,\"reasons\":[],"
+   "\"white\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a2\":\"a\",\"b2\":\"b\",\"c2\":\"c\",\"d2\":\"d\",\"e2\":\"e\",\"f2\":\"f\",\"g2\":\"g\",\"h2\":\"h\"}},"
+   "\"black\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a7\":\"a\",\"b7\":\"b\",\"c7\":\"c\",\"d7\":\"d\",\"e7\":\"e\",\"f7\":\"f\",\"g7\":\"g\",\"h7\":\"h\"}}}\n",
+   0},
+  {"without --keys no key is looked for",
+   start + " w KQkq - id \"x\";\n",
+   {"--format=json"},
+   "{\"line\":1,\"fen\":\"" + start + " w KQkq -\",\"impossible\":false,\"reasons\":[],"
+   "\"white\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a2\":\"a\",\"b2\":\"b\",\"c2\":\"c\",\"d2\":\"d\",\"e2\":\"e\",\"f2\":\"f\",\"g2\":\"g\",\"h2\":\"h\"}},"
+   "\"black\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a7\":\"a\",\"b7\":\"b\",\"c7\":\"c\",\"d7\":\"d\",\"e7\":\"e\",\"f7\":\"f\",\"g7\":\"g\",\"h7\":\"h\"}}}\n",
    0},
   {"an empty input gives the header alone", "", {}, header, 0},
   {"an empty input in JSON gives nothing", "", {"--format=json"}, "", 0},
@@ -174,16 +187,19 @@ TEST(batch, several_files_and_standard_input) {
       run_program({"--batch", first.path(), "-", second.path()},
                   output_target::pipe, first.path());
   EXPECT_EQ(tsv.status, 1);
+  // The file column comes last, so that the first six stay in place.
   EXPECT_EQ(tsv.out,
-            header + "1\t" + start +
-                " w - -\tpossible\t-\t0\t0\n"
-                "2\t8/8\terror\tFEN placement field: 2 ranks, not 8\t-\t-\n"
-                "1\t" +
-                start +
-                " w - -\tpossible\t-\t0\t0\n"
-                "2\t8/8\terror\tFEN placement field: 2 ranks, not 8\t-\t-\n"
+            "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
+            "captures\tfile\n"
+            "1\t" +
+                start + " w - -\tpossible\t-\t0\t0\t" + first.path() +
+                "\n"
+                "2\t8/8\terror\tFEN placement field: 2 ranks, not 8\t-\t-\t" +
+                first.path() + "\n1\t" + start +
+                " w - -\tpossible\t-\t0\t0\t-\n"
+                "2\t8/8\terror\tFEN placement field: 2 ranks, not 8\t-\t-\t-\n"
                 "2\t" +
-                start + " b - -\tpossible\t-\t0\t0\n");
+                start + " b - -\tpossible\t-\t0\t0\t" + second.path() + "\n");
   program_run const json =
       run_program({"--batch", "--format=json", first.path(), second.path()});
   std::string const error_line =
@@ -194,17 +210,49 @@ TEST(batch, several_files_and_standard_input) {
             std::string::npos);
 }
 
+// A file name is escaped as any text from outside is: \xHH in TSV, U+FFFD
+// in JSON for a byte that is not UTF-8, and control bytes in both.
+TEST(batch, file_names_stay_valid_utf8) {
+  input_file const odd(start + "\n", "wendle-\xff\x01\xc3\xa9-");
+  input_file const plain(start + " b\n");
+  std::string const& name = odd.path();
+  std::string const tsv_name =
+      "/tmp/wendle-\\xff\\x01\xc3\xa9-" + name.substr(name.size() - 6);
+  std::string const json_name =
+      "/tmp/wendle-\\ufffd\\u0001\xc3\xa9-" + name.substr(name.size() - 6);
+  program_run const tsv = run_program({"--batch", odd.path(), plain.path()});
+  EXPECT_NE(tsv.out.find("\t0\t0\t" + tsv_name + "\n"), std::string::npos)
+      << tsv.out;
+  program_run const json =
+      run_program({"--batch", "--format=json", odd.path(), plain.path()});
+  EXPECT_EQ(json.out.rfind("{\"file\":\"" + json_name + "\",\"line\":1,", 0),
+            0U)
+      << json.out;
+}
+
 // clang-format off
 std::vector<refused_case> const refused_cases{
   {{"--batch", "/no/such/file"}, "wendle: cannot open /no/such/file: No such file or directory\n"},
   {{"--batch", "-", "/no/such/file"}, "wendle: cannot open /no/such/file: No such file or directory\n"},
-  {{"--batch", "--jobs", "0"}, "wendle: --jobs needs a whole number from 1 to 512, not 0\n"},
-  {{"--batch", "--jobs=513"}, "wendle: --jobs needs a whole number from 1 to 512, not 513\n"},
-  {{"--batch", "--jobs", "two"}, "wendle: --jobs needs a whole number from 1 to 512, not two\n"},
-  {{"--batch", "--format=xml"}, "wendle: --format is tsv or json, not xml\n"},
-  {{"--batch", "--search-limit=-5"}, "wendle: --search-limit needs a whole number of states, not -5\n"},
-  {{"--batch", "--formats"}, "wendle: unknown option --formats\n"},
-  {{"--batch", "--fen"}, "wendle: unknown option --fen (with --batch)\n"},
+  // A directory opens, and would fail only at its first read.
+  {{"--batch", "/tmp"}, "wendle: cannot read /tmp: Is a directory\n"},
+  {{"--batch", "/dev/null", "/tmp/"}, "wendle: cannot read /tmp/: Is a directory\n"},
+  {{"--batch", "--format=json", "/dev/null", "/no/such\x01" "file\xff"}, "wendle: cannot open /no/such\\x01file\\xff: No such file or directory\n"},
+  {{"--batch", "--jobs", "0"}, usage_error("--jobs needs a whole number from 1 to 512, not 0")},
+  {{"--batch", "--jobs=513"}, usage_error("--jobs needs a whole number from 1 to 512, not 513")},
+  {{"--batch", "--jobs", "two"}, usage_error("--jobs needs a whole number from 1 to 512, not two")},
+  {{"--batch", "--jobs"}, usage_error("--jobs needs a value")},
+  {{"--batch", "--format=xml"}, usage_error("--format is tsv or json, not xml")},
+  {{"--batch", "--search-limit=-5"}, usage_error("--search-limit must be a positive whole number of states (at most 1000000000000), not -5")},
+  {{"--batch", "--formats"}, usage_error("unknown option --formats")},
+  {{"--batch", "-j", "2"}, usage_error("unknown option -j")},
+  {{"--batch", "--progress=yes"}, usage_error("--progress takes no value")},
+  // Options of the other form say whose they are.
+  {{"--batch", "--fen"}, usage_error("--fen and --batch cannot be combined")},
+  {{"--batch", "--json"}, usage_error("--json is an option of --fen, not of --batch (use --format=json)")},
+  {{"--batch", "--explain", "/dev/null"}, usage_error("--explain is an option of --fen, not of --batch")},
+  {{"--exit-status", "--batch"}, usage_error("--exit-status is an option of --fen, not of --batch")},
+  {{"--jobs", "2", "file.fen"}, usage_error("--jobs is an option of --batch")},
 };
 // clang-format on
 
@@ -426,6 +474,97 @@ TEST(batch, progress_is_shown_only_on_a_terminal) {
   program_run const run = run_program({"--batch", "--progress", input.path()});
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 1);
+}
+
+// A FIFO's writer, in a child process: opens each FIFO in turn, writes the
+// text to it in blocks of 4 KiB, as dd does, and closes it.
+class fifo_writer {
+public:
+  fifo_writer(std::vector<std::string> const& fifos, std::string const& text)
+      : pid_(fork()) {
+    if (pid_ == 0) {
+      for (std::string const& fifo : fifos) {
+        int const descriptor = open(fifo.c_str(), O_WRONLY);
+        for (std::size_t done = 0; descriptor >= 0 && done < text.size();) {
+          ssize_t const wrote =
+              write(descriptor, text.data() + done,
+                    std::min<std::size_t>(4096, text.size() - done));
+          if (wrote <= 0) {
+            _exit(1);
+          }
+          done += static_cast<std::size_t>(wrote);
+        }
+        close(descriptor);
+      }
+      _exit(0);
+    }
+  }
+  fifo_writer(fifo_writer const&) = delete;
+  fifo_writer& operator=(fifo_writer const&) = delete;
+  fifo_writer(fifo_writer&&) = delete;
+  fifo_writer& operator=(fifo_writer&&) = delete;
+  ~fifo_writer() { static_cast<void>(finish()); }
+
+  // The writer's status: 0 when it wrote everything.
+  int finish() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+      pid_ = 0;
+      last_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return last_;
+  }
+
+private:
+  pid_t pid_;
+  int last_ = -1;
+};
+
+class fifo_path {
+public:
+  explicit fifo_path(std::string const& name)
+      : path_("/tmp/wendle-fifo-" + std::to_string(getpid()) + "-" + name) {
+    static_cast<void>(std::remove(path_.c_str()));
+    EXPECT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  }
+  fifo_path(fifo_path const&) = delete;
+  fifo_path& operator=(fifo_path const&) = delete;
+  fifo_path(fifo_path&&) = delete;
+  fifo_path& operator=(fifo_path&&) = delete;
+  ~fifo_path() { static_cast<void>(std::remove(path_.c_str())); }
+  [[nodiscard]] std::string const& path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+// A FIFO is opened once: a check that opened and closed it first killed
+// its writer or lost what it wrote, and the run still ended in success.
+// Two FIFOs fed by one writer in turn: the second is opened only once the
+// first is read, or the writer, blocked on the first, never opens it.
+TEST(batch, fifos_are_read_whole) {
+  std::string const text = mixed_lines(20000);
+  input_file const whole(text);
+  program_run const expected = run_program({"--batch", whole.path()});
+  fifo_path const first("first");
+  fifo_path const second("second");
+  {
+    fifo_writer writer({first.path()}, text);
+    program_run const run = run_program({"--batch", first.path()});
+    EXPECT_EQ(writer.finish(), 0);
+    EXPECT_EQ(run.status, expected.status);
+    EXPECT_TRUE(run.out == expected.out) << run.out.size() << " bytes";
+  }
+  {
+    fifo_writer writer({first.path(), second.path()}, text);
+    program_run const run =
+        run_program({"--batch", "--format=json", first.path(), second.path()});
+    EXPECT_EQ(writer.finish(), 0);
+    EXPECT_EQ(run.status, expected.status);
+    EXPECT_EQ(
+        std::count(run.out.begin(), run.out.end(), '\n'),
+        2 * (std::count(expected.out.begin(), expected.out.end(), '\n') - 1));
+  }
 }
 
 } // namespace

@@ -13,4 +13,20 @@ test -x "$prefix/bin/wendle"
 test -f "$prefix/share/man/man1/wendle.1"
 grep -q '^MIT License' "$prefix/share/doc/wendle/LICENSE"
 "$prefix/bin/wendle" a2 b2 c2 d2 e2 f2 g2 h2 | head -n 1 | grep -qx 'Number of captures>=0'
+
+# The installed library is the analysis alone: it never ends the process
+# and holds none of the program's command line.
+library=$(find "$prefix" -name libwendle.a)
+test -f "$library"
+ends=$(nm -u "$library" | awk '$1 == "U" { print $2 }' |
+  grep -x -E 'exit|_exit|_Exit|quick_exit|abort|getopt|getopt_long' || true)
+if [[ -n $ends ]]; then
+  echo "libwendle.a calls: $ends"
+  exit 1
+fi
+front_end=$(nm -C --defined-only "$library" | grep -E ' (run_wendle|read_command_line|run_batch|run_fen_form|run_eight_squares)\(' || true)
+if [[ -n $front_end ]]; then
+  echo "libwendle.a holds the front end: $front_end"
+  exit 1
+fi
 echo "1 passed, 0 failed"

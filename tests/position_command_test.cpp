@@ -1,4 +1,5 @@
 #include "golden_file.hpp"
+#include "input_file.hpp"
 #include "refused_case.hpp"
 #include "run_program.hpp"
 
@@ -48,6 +49,13 @@ std::vector<golden_case> const golden_cases{
   {"fen_cheaper_reason.json", {"--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq e6 0 1", "--json"}},
   {"fen_always_search.json", {"--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq e6 0 1", "--json", "--always-search"}},
   {"fen_explain_left_out.out", {"--fen", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", "--explain", "--no-capture-search"}},
+  // --fen=FEN as --format=json is written, its other fields after it.
+  {"fen_after_e4.out", {"--fen=rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"}},
+  {"fen_after_e4.json", {"--json", "--fen=rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "b", "KQkq", "e3"}},
+  // EPD operations with slashes and semicolons in their strings are
+  // operations still, not a second position.
+  {"fen_after_e4.json", {"--fen", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 id \"8/8/8/8/8/8/8/K6k; a/b\"; c0 \"x\";", "--json"}},
+  {"fen_undecided.out", {"--fen", "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1", "--search-limit=1000"}},
 };
 // clang-format on
 
@@ -64,23 +72,42 @@ TEST_P(position_golden, writes_the_report_byte_for_byte) {
 INSTANTIATE_TEST_SUITE_P(reports, position_golden,
                          ::testing::ValuesIn(golden_cases));
 
+std::string const lone_kings = "8/8/8/8/8/8/8/K6k";
+
 // clang-format off
 std::vector<refused_case> const refused_cases{
-  {{"--fen"}, "wendle: --fen needs a FEN\n"},
-  {{"--fen", "--json"}, "wendle: --fen needs a FEN\n"},
-  {{"--json"}, "wendle: no position given: use --fen FEN\n"},
-  {{"--frobnicate"}, "wendle: unknown option --frobnicate\n"},
-  {{"--fen", "8/8/8/8/8/8/8/K6k", "--fen", "8/8/8/8/8/8/8/K6k"}, "wendle: --fen is given twice\n"},
-  {{"--json", "a2"}, "wendle: unexpected argument a2\n"},
+  {{"--fen"}, usage_error("--fen needs a FEN")},
+  {{"--fen", "--json"}, usage_error("--fen needs a FEN")},
+  {{"--fen="}, usage_error("--fen needs a FEN")},
+  {{"--json"}, usage_error("no position given: use --fen FEN")},
+  {{"--frobnicate"}, usage_error("unknown option --frobnicate")},
+  {{"--fr\x01" "ob\x7f"}, usage_error("unknown option --fr\\x01ob\\x7f")},
+  {{"--fen", lone_kings, "--fen", lone_kings}, usage_error("--fen is given twice")},
+  {{"--json", "a2"}, usage_error("unexpected argument a2")},
+  // A FEN's fields follow --fen together.
+  {{"--fen", lone_kings, "--json", "w"}, usage_error("unexpected argument w")},
+  {{"--help", "extra"}, usage_error("unexpected argument extra")},
+  {{"-V", "extra"}, usage_error("unexpected argument extra")},
+  {{"--json=yes", "--fen", lone_kings}, usage_error("--json takes no value")},
+  // An option of the other form says whose it is.
+  {{"--fen", lone_kings, "--jobs", "2"}, usage_error("--jobs is an option of --batch, not of --fen")},
+  {{"--fen", lone_kings, "--format=json"}, usage_error("--format is an option of --batch, not of --fen")},
+  {{"--fen", lone_kings, "--batch"}, usage_error("--fen and --batch cannot be combined")},
+  {{"--fen", lone_kings, "--json", "--explain"}, usage_error("--explain writes text and cannot be combined with --json")},
+  {{"--fen", lone_kings, "--search-limit", "0"}, usage_error("--search-limit must be a positive whole number of states (at most 1000000000000), not 0")},
+  {{"--fen", lone_kings, "--search-limit", "1e6"}, usage_error("--search-limit must be a positive whole number of states (at most 1000000000000), not 1e6")},
+  {{"--fen", lone_kings, "--search-limit=1000000000001"}, usage_error("--search-limit must be a positive whole number of states (at most 1000000000000), not 1000000000001")},
+  {{"--fen", lone_kings, "--search-limit"}, usage_error("--search-limit needs a value")},
+  {{"--fen", "-", "w"}, usage_error("--fen - reads the FEN from standard input and takes no fields after it")},
+  // A second position after the first, as one argument or as fields.
+  {{"--fen", lone_kings + " w - - 0 1", "8/8/8/8/8/8/8/k6K w - - 0 1"}, usage_error("--fen takes one position, and a second FEN follows the first (use --batch for several)")},
+  {{"--fen", lone_kings, "w", "-", "-", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "b"}, usage_error("--fen takes one position, and a second FEN follows the first (use --batch for several)")},
+  // A FEN that cannot be read is no usage error.
   {{"--fen", "8/8/8/8/8/8/8/K5k"}, "wendle: FEN placement field, rank 1: 7 files, not 8\n"},
   {{"--fen", "  "}, "wendle: FEN placement field: missing, the FEN is empty\n"},
-  {{"--fen", "8/8/8/8/8/8/8/K6k", "x"}, "wendle: FEN side-to-move field: not w or b\n"},
-  {{"--fen", "8/8/8/8/8/8/8/K6k", "w", "-", "-", "x1", "1"}, ""},
-  {{"--fen", "8/8/8/8/8/8/8/K6k", "w", "-", "-", "1", "-1"}, "wendle: FEN full-move clock: not a non-negative integer\n"},
-  {{"--fen", "8/8/8/8/8/8/8/K6k", "--json", "--explain"}, "wendle: --explain writes text and cannot be combined with --json\n"},
-  {{"--fen", "8/8/8/8/8/8/8/K6k", "--search-limit", "0"}, "wendle: --search-limit needs a whole number of states, not 0\n"},
-  {{"--fen", "8/8/8/8/8/8/8/K6k", "--search-limit", "1e6"}, "wendle: --search-limit needs a whole number of states, not 1e6\n"},
-  {{"--fen", "8/8/8/8/8/8/8/K6k", "--search-limit"}, "wendle: --search-limit needs a whole number of states, not \n"},
+  {{"--fen", lone_kings, "x"}, "wendle: FEN side-to-move field: not w or b\n"},
+  {{"--fen", lone_kings, "w", "-", "-", "x1", "1"}, ""},
+  {{"--fen", lone_kings, "w", "-", "-", "1", "-1"}, "wendle: FEN full-move clock: not a non-negative integer\n"},
 };
 // clang-format on
 
@@ -114,9 +141,126 @@ TEST(position_command, help_and_version) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "wendle " WENDLE_VERSION "\n");
 
-  // Wherever they stand, and whatever else is on the line.
-  EXPECT_EQ(run_program({"--batch", "--help"}).out, help.out);
+  // Wherever they stand, and whatever other options are on the line.
+  EXPECT_EQ(run_program({"--batch", "--help", "file.fen"}).out, help.out);
   EXPECT_EQ(run_program({"--fen", "8/8", "--version"}).out, version.out);
+  EXPECT_EQ(run_program({"--jobs", "two", "--help"}).out, help.out);
+
+  // The short forms, as first argument or later.
+  EXPECT_EQ(run_program({"-h"}).out, help.out);
+  EXPECT_EQ(run_program({"-V"}).out, version.out);
+  EXPECT_EQ(run_program({"--fen", "8/8", "-h"}).out, help.out);
+  program_run const short_help = run_program({"-h"});
+  EXPECT_EQ(short_help.status, 0);
+  EXPECT_EQ(short_help.err, "");
+}
+
+// The FEN from standard input: one line, as batch mode reads lines
+// (comments, empty lines and a CRLF line end allowed).
+TEST(position_command, fen_from_standard_input) {
+  std::string const fen =
+      "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+  for (std::string const& text :
+       {fen + "\n", fen, "# a comment\n\n" + fen + "\r\n\n"}) {
+    input_file const input(text);
+    program_run const run =
+        run_program({"--fen", "-"}, output_target::pipe, input.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, read_golden("fen_after_e4.out"));
+  }
+  input_file const json_input(fen + "\n");
+  EXPECT_EQ(run_program({"--json", "--fen", "-"}, output_target::pipe,
+                        json_input.path())
+                .out,
+            read_golden("fen_after_e4.json"));
+
+  struct refused_input {
+    std::string text;
+    std::string message;
+  };
+  std::string const two_lines = fen + "\n" + fen + "\n";
+  for (refused_input const& refused : std::vector<refused_input>{
+           {"", "wendle: --fen -: no FEN on standard input\n"},
+           {"# nothing\n\n", "wendle: --fen -: no FEN on standard input\n"},
+           {two_lines,
+            "wendle: --fen - reads one position, and standard input holds "
+            "more (use --batch for several)\n"},
+           {"8/8/8/8/8/8/8/K5k\n",
+            "wendle: FEN placement field, rank 1: 7 files, not 8\n"},
+           {std::string(70000, '8') + "\n",
+            "wendle: standard input: line longer than 65536 bytes\n"}}) {
+    input_file const input(refused.text);
+    program_run const run =
+        run_program({"--fen", "-"}, output_target::pipe, input.path());
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, refused.message);
+  }
+}
+
+// A file given where the FEN belongs gets the form that reads files.
+TEST(position_command, a_file_given_as_the_fen_hints_at_batch) {
+  input_file const positions("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w\n");
+  program_run const run = run_program({"--fen", positions.path()});
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.out, "");
+  // The name's slashes read as ranks.
+  EXPECT_EQ(run.err, "wendle: FEN placement field: 3 ranks, not 8\nwendle: " +
+                         positions.path() +
+                         " is a file: to analyse the FENs in it, use wendle "
+                         "--batch " +
+                         positions.path() + "\n");
+}
+
+struct verdict_status_case {
+  std::vector<std::string> arguments;
+  int status;
+  friend void PrintTo(verdict_status_case const& entry, std::ostream* out) {
+    for (std::string const& argument : entry.arguments) {
+      *out << argument << ' ';
+    }
+  }
+};
+
+// clang-format off
+std::vector<verdict_status_case> const verdict_status_cases{
+  {{"--fen", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"}, 0},
+  {{"--fen", "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w", "--json"}, 1},
+  {{"--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq - 0 1", "--explain"}, 1},
+  {{"--fen", "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1", "--search-limit", "1000"}, 2},
+  // Without the search the same position is possible.
+  {{"--fen", "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1", "--no-capture-search"}, 0},
+};
+// clang-format on
+
+class verdict_status : public ::testing::TestWithParam<verdict_status_case> {};
+
+// --exit-status gives the verdict as the status, after the same report;
+// without it the status is 0 whatever the verdict.
+TEST_P(verdict_status, is_the_verdict_with_exit_status) {
+  verdict_status_case const& expected = GetParam();
+  program_run const plain = run_program(expected.arguments);
+  std::vector<std::string> arguments = expected.arguments;
+  arguments.emplace_back("--exit-status");
+  program_run const run = run_program(arguments);
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(run.status, expected.status);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, plain.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(positions, verdict_status,
+                         ::testing::ValuesIn(verdict_status_cases));
+
+// An error stays 255 with --exit-status, whatever the verdict would be.
+TEST(position_command, errors_stay_255_with_exit_status) {
+  EXPECT_EQ(run_program({"--fen", "8/8", "--exit-status"}).status, 255);
+  program_run const lost =
+      run_program({"--fen", "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w",
+                   "--exit-status"},
+                  output_target::dev_full);
+  EXPECT_EQ(lost.status, 255);
+  EXPECT_EQ(lost.err, "wendle: write error\n");
 }
 
 // Only a first argument beginning with two dashes is an option.
@@ -134,6 +278,7 @@ TEST(position_command, lost_output_is_a_failure) {
            {"--fen", "8/8/8/8/8/8/8/K6k"},
            {"--fen", "8/8/8/8/8/8/8/K6k", "--json"},
            {"--help"},
+           {"-h"},
            {"--version"}}) {
     program_run const run = run_program(arguments, output_target::dev_full);
     EXPECT_EQ(run.status, 255) << arguments.front();

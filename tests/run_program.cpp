@@ -1,12 +1,13 @@
 #include "run_program.hpp"
 
 #include "analysis/position.hpp"
-#include "run_wendle.hpp"
+#include "cli/run_wendle.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <iterator>
 #include <memory>
@@ -159,7 +160,7 @@ program_run run_entry_point(std::vector<std::string> const& arguments) {
     dup2(out_pipe[1], STDOUT_FILENO);
     dup2(err_pipe[1], STDERR_FILENO);
     position = position_record{};
-    run_wendle(static_cast<int>(argv.size()) - 1, argv.data());
+    std::exit(run_wendle(static_cast<int>(argv.size()) - 1, argv.data()));
   }
   close(out_pipe[1]);
   close(err_pipe[1]);

@@ -10,7 +10,8 @@
 // The first four fields, single-spaced.
 void write_fen_fields(fen_fields const& fields, text_buffer& out);
 
-// A JSON string: quotes, backslashes and control bytes escaped.
+// A JSON string: quotes, backslashes, control bytes and DEL escaped, and
+// each byte that is not part of valid UTF-8 written as U+FFFD.
 void write_json_string(std::string_view text, text_buffer& out);
 
 // The members of the position object without its braces, so that a caller

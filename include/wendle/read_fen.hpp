@@ -52,6 +52,12 @@ struct fen_reading {
 // taken as EPD operations and ignored.
 fen_reading read_fen(std::string_view text);
 
+// The EPD operations of a text read_fen has read without error: what
+// follows the fields and the clocks, from its first byte to the end of the
+// text; empty for a plain FEN.
+std::string_view epd_operations(std::string_view text,
+                                fen_fields const& fields);
+
 // The error in words, without the program's name: "placement field, rank
 // 3: 9 files, not 8".
 void describe_fen_error(fen_error const& error, text_buffer& out);

@@ -279,6 +279,41 @@ fen_reading read_fen(std::string_view text) {
   return reading;
 }
 
+std::string_view epd_operations(std::string_view text,
+                                fen_fields const& fields) {
+  // The en-passant field is text's own only where it was given; without
+  // it there is nothing after it.
+  char const* const field = fields.en_passant.data();
+  char const* const end = text.data() + text.size();
+  if (field < text.data() || field >= end) {
+    return {};
+  }
+  std::string_view rest(field + fields.en_passant.size(),
+                        static_cast<std::size_t>(end - field) -
+                            fields.en_passant.size());
+  auto const skip_blanks = [&rest] {
+    while (!rest.empty() && is_blank(rest.front())) {
+      rest.remove_prefix(1);
+    }
+  };
+  // The operations run from the first field that is not a clock, as
+  // read_fen reads them, to the end of the text. Not field_cursor, which
+  // the reader's own loop keeps inlined while it has one caller.
+  for (int clock = 0; clock < 2; ++clock) {
+    skip_blanks();
+    std::size_t length = 0;
+    while (length < rest.size() && !is_blank(rest[length])) {
+      ++length;
+    }
+    if (!looks_like_a_clock(std::string_view(rest.data(), length))) {
+      return rest;
+    }
+    rest.remove_prefix(length);
+  }
+  skip_blanks();
+  return rest;
+}
+
 void describe_fen_error(fen_error const& error, text_buffer& out) {
   auto const put_rank = [&out](int rank) {
     out.put("placement field, rank ");

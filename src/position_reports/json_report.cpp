@@ -1,5 +1,6 @@
 #include "wendle/json_report.hpp"
 
+#include "output/utf8_sequence.hpp"
 #include "position_reports/square_names.hpp"
 
 namespace {
@@ -65,18 +66,33 @@ void write_fen_fields(fen_fields const& fields, text_buffer& out) {
 void write_json_string(std::string_view text, text_buffer& out) {
   constexpr std::string_view hex = "0123456789abcdef";
   out.put('"');
-  for (char const character : text) {
+  std::size_t place = 0;
+  while (place < text.size()) {
+    char const character = text[place];
     auto const byte = static_cast<unsigned char>(character);
+    std::size_t length = 1;
     if (character == '"' || character == '\\') {
       out.put('\\');
       out.put(character);
-    } else if (byte < 0x20) {
+    } else if (byte < 0x20 || byte == 0x7f) {
       out.put("\\u00");
       out.put(hex[byte >> 4U]);
       out.put(hex[byte & 15U]);
-    } else {
+    } else if (byte < 0x80) {
       out.put(character);
+    } else {
+      // JSON text is Unicode and has no escape for a raw byte: one that is
+      // not part of a UTF-8 sequence becomes the replacement character.
+      length = utf8_sequence_length(
+          std::string_view(text.data() + place, text.size() - place));
+      if (length == 0) {
+        out.put("\\ufffd");
+        length = 1;
+      } else {
+        out.put(std::string_view(text.data() + place, length));
+      }
     }
+    place += length;
   }
   out.put('"');
 }

@@ -1,11 +1,19 @@
 // libFuzzer target: the bytes are a batch input. Every line goes through
-// the line reader, the FEN reader, the analysis and the TSV, JSON and text
-// printers; a printer that outgrows the room batch mode gives a line, or
-// anything a sanitizer sees, is a failure.
-#include "batch/batch_line.hpp"
-#include "batch/line_reader.hpp"
+// the line reader, the FEN reader, the analysis at the default work limit
+// and every writer of a position: the batch TSV line (with its file and
+// key columns and without) and JSON line, the JSON object of --fen --json,
+// the text report and the explanation of --explain. A writer that outgrows
+// the room its caller gives it, a line that is not valid UTF-8 or holds a
+// control byte where its format allows none, or anything a sanitizer
+// sees, is a failure.
+#include "cli/batch_line.hpp"
+#include "cli/line_reader.hpp"
+#include "output/utf8_sequence.hpp"
+#include "position_reports/last_move_report.hpp"
+#include "position_reports/sequence_report.hpp"
 #include "position_reports/text_report.hpp"
 #include "wendle/analyse_position.hpp"
+#include "wendle/json_report.hpp"
 #include "wendle/read_fen.hpp"
 
 #include <cstddef>
@@ -23,31 +31,70 @@ void check(bool holds) {
   }
 }
 
-void try_line(batch_input const& input) {
-  std::string_view const file = "seeds/input.epd";
-  std::size_t const room =
-      input.text.size() + file.size() * 6 + batch_line_room;
-  std::vector<char> storage(room);
-  // A small work limit keeps inputs fast; the limit's text is still made.
-  analysis_settings const settings{.capture_search = true,
-                                   .search_limit = 20000};
-  for (batch_format const format : {batch_format::tsv, batch_format::json}) {
-    text_buffer out(storage.data(), storage.size());
-    write_batch_line(input, file, {format, settings}, out);
-    check(!out.overflowed());
-    check(out.size() > 0 && out.text().back() == '\n');
+// Valid UTF-8 throughout, with no control byte but the tabs a TSV line
+// separates its fields with and the newline that ends it.
+void check_line(std::string_view text, bool tabs_allowed) {
+  check(!text.empty() && text.back() == '\n');
+  text.remove_suffix(1);
+  while (!text.empty()) {
+    std::size_t const length = utf8_sequence_length(text);
+    check(length != 0);
+    auto const byte = static_cast<unsigned char>(text.front());
+    check(byte >= 0x20 || (tabs_allowed && byte == '\t'));
+    check(byte != 0x7f);
+    text.remove_prefix(length);
   }
-  if (input.too_long) {
+}
+
+// A file name with every kind of byte the escaping must handle.
+constexpr std::string_view file = "seeds/\x01input\xff\xc3\xa9.epd";
+
+// The report room of --fen and --explain (cli/fen_form.cpp).
+constexpr std::size_t report_room = 32768;
+
+void try_line(batch_input const& input) {
+  std::size_t const room = batch_output_room(input.text.size(), file.size());
+  std::vector<char> storage(room);
+  fen_reading const reading =
+      input.too_long ? fen_reading{} : read_fen(input.text);
+  if (input.too_long || !reading.ok()) {
+    // Lines that are not FENs go the whole way; no analysis is made.
+    for (batch_format const format : {batch_format::tsv, batch_format::json}) {
+      for (std::string_view const name : {std::string_view(), file}) {
+        text_buffer out(storage.data(), storage.size());
+        check(!write_batch_line(input, name, {format, {}, true}, out));
+        check(!out.overflowed());
+        check_line(out.text(), format == batch_format::tsv);
+      }
+    }
     return;
   }
-  fen_reading const reading = read_fen(input.text);
-  if (reading.ok()) {
-    std::vector<char> report(16384);
-    text_buffer out(report.data(), report.size());
-    write_text_report(reading.fields, reading.position,
-                      analyse_position(reading.position), out);
-    check(!out.overflowed());
+  // One analysis at the default limit serves every writer, as one serves
+  // each form of the program.
+  position_analysis const analysis = analyse_position(reading.position);
+  for (std::string_view const name : {std::string_view(), file}) {
+    for (bool const keys : {false, true}) {
+      text_buffer out(storage.data(), storage.size());
+      write_tsv_line(input, name, keys, reading.fields, analysis, out);
+      check(!out.overflowed());
+      check_line(out.text(), true);
+    }
+    for (bool const keys : {false, true}) {
+      text_buffer out(storage.data(), storage.size());
+      write_json_line(input, name, keys, reading.fields, analysis, out);
+      check(!out.overflowed());
+      check_line(out.text(), false);
+    }
   }
+  std::vector<char> report(report_room);
+  text_buffer json(report.data(), report.size());
+  write_position_json(reading.fields, analysis, json);
+  check(!json.overflowed());
+  text_buffer text(report.data(), report.size());
+  write_text_report(reading.fields, reading.position, analysis, text);
+  write_capture_explanation(reading.position, analysis, text);
+  write_last_move_explanation(reading.position, analysis, text);
+  check(!text.overflowed());
 }
 
 } // namespace
@@ -68,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data,
       ++number;
       try_line({line, number, status == line_status::too_long});
     }
+    check(reader.bytes_read() == size);
   }
   close(descriptor);
   return 0;

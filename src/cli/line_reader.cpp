@@ -1,4 +1,4 @@
-#include "batch/line_reader.hpp"
+#include "cli/line_reader.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -35,6 +35,7 @@ bool line_reader::fill() {
     ssize_t const got = ::read(descriptor_, data_ + end_, capacity - end_);
     if (got > 0) {
       end_ += static_cast<std::size_t>(got);
+      bytes_read_ += static_cast<std::size_t>(got);
       return true;
     }
     if (got < 0 && errno == EINTR) {

@@ -1,6 +1,8 @@
-#include "batch/batch_line.hpp"
+#include "cli/batch_line.hpp"
 
-#include "batch/line_reader.hpp"
+#include "cli/epd_key.hpp"
+#include "cli/escaped_text.hpp"
+#include "cli/line_reader.hpp"
 #include "wendle/analyse_position.hpp"
 #include "wendle/json_report.hpp"
 #include "wendle/read_fen.hpp"
@@ -8,14 +10,6 @@
 #include <array>
 
 namespace {
-
-// A field of a TSV line holds no tab, newline or other control byte, so
-// that cut, awk and spreadsheets split every line the same way.
-void put_tsv_text(std::string_view text, text_buffer& out) {
-  for (char const character : text) {
-    out.put(static_cast<unsigned char>(character) < 0x20 ? ' ' : character);
-  }
-}
 
 void put_captures(pawn_origins const& origins, text_buffer& out) {
   if (origins.assignable) {
@@ -42,6 +36,24 @@ void put_reason_codes(position_analysis const& analysis, text_buffer& out) {
   }
 }
 
+// The columns after the six: the file, when there is more than one, and
+// the key, when asked ("-" for a line without one).
+void put_added_columns(std::string_view file, bool key_column,
+                       epd_key const& key, text_buffer& out) {
+  if (!file.empty()) {
+    out.put('\t');
+    put_escaped(file, out);
+  }
+  if (key_column) {
+    out.put('\t');
+    if (key.present) {
+      put_escaped(key.text, out);
+    } else {
+      out.put('-');
+    }
+  }
+}
+
 void put_json_start(batch_input const& input, std::string_view file,
                     text_buffer& out) {
   out.put('{');
@@ -55,7 +67,7 @@ void put_json_start(batch_input const& input, std::string_view file,
 }
 
 void write_error(batch_input const& input, std::string_view file,
-                 batch_format format, fen_error const& error,
+                 batch_request const& request, fen_error const& error,
                  text_buffer& out) {
   std::array<char, 256> storage{};
   text_buffer message(storage.data(), storage.size());
@@ -67,7 +79,7 @@ void write_error(batch_input const& input, std::string_view file,
     message.put("FEN ");
     describe_fen_error(error, message);
   }
-  if (format == batch_format::json) {
+  if (request.format == batch_format::json) {
     put_json_start(input, file, out);
     out.put(",\"error\":");
     write_json_string(message.text(), out);
@@ -77,37 +89,52 @@ void write_error(batch_input const& input, std::string_view file,
   out.put_number(input.number);
   out.put('\t');
   if (!input.too_long) {
-    put_tsv_text(input.text, out);
+    put_escaped(input.text, out);
   }
   out.put("\terror\t");
   out.put(message.text());
-  out.put("\t-\t-\n");
+  out.put("\t-\t-");
+  put_added_columns(file, request.keys, {}, out);
+  out.put('\n');
 }
 
 } // namespace
 
+std::string_view tsv_header(bool file_column, bool key_column) {
+  constexpr std::array<std::string_view, 4> headers{
+      "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
+      "captures\n",
+      "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
+      "captures\tfile\n",
+      "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
+      "captures\tkey\n",
+      "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
+      "captures\tfile\tkey\n"};
+  return headers[(file_column ? 1U : 0U) + (key_column ? 2U : 0U)];
+}
+
 bool write_batch_line(batch_input const& input, std::string_view file,
                       batch_request const& request, text_buffer& out) {
-  batch_format const format = request.format;
   fen_reading const reading =
       input.too_long ? fen_reading{} : read_fen(input.text);
   if (input.too_long || !reading.ok()) {
-    write_error(input, file, format, reading.error, out);
+    write_error(input, file, request, reading.error, out);
     return false;
   }
   position_analysis const analysis =
       analyse_position(reading.position, request.analysis);
-  if (format == batch_format::json) {
-    write_json_line(input, file, reading.fields, analysis, out);
+  if (request.format == batch_format::json) {
+    write_json_line(input, file, request.keys, reading.fields, analysis, out);
   } else {
-    write_tsv_line(input.number, reading.fields, analysis, out);
+    write_tsv_line(input, file, request.keys, reading.fields, analysis, out);
   }
   return true;
 }
 
-void write_tsv_line(long long number, fen_fields const& fields,
+void write_tsv_line(batch_input const& input, std::string_view file,
+                    bool key_column, fen_fields const& fields,
                     position_analysis const& analysis, text_buffer& out) {
-  out.put_number(number);
+  out.put_number(input.number);
   out.put('\t');
   write_fen_fields(fields, out);
   out.put(analysis.impossible()     ? "\timpossible\t"
@@ -118,13 +145,29 @@ void write_tsv_line(long long number, fen_fields const& fields,
   put_captures(analysis.of(colour::white).origins, out);
   out.put('\t');
   put_captures(analysis.of(colour::black).origins, out);
+  // Most runs read one file and ask for no key: they pay a test, not a
+  // call.
+  if (!file.empty() || key_column) {
+    put_added_columns(file, key_column,
+                      key_column
+                          ? find_epd_key(epd_operations(input.text, fields))
+                          : epd_key{},
+                      out);
+  }
   out.put('\n');
 }
 
-void write_json_line(batch_input const& input, std::string_view file,
+void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
                      position_analysis const& analysis, text_buffer& out) {
   put_json_start(input, file, out);
+  // Asked for, and present only for a line that names itself.
+  epd_key const key =
+      keys ? find_epd_key(epd_operations(input.text, fields)) : epd_key{};
+  if (key.present) {
+    out.put(",\"key\":");
+    write_json_string(key.text, out);
+  }
   out.put(',');
   write_position_members(fields, analysis, out);
   out.put("}\n");

@@ -26,6 +26,9 @@ public:
   // The errno of a read_error.
   [[nodiscard]] int error() const { return error_; }
 
+  // The bytes read from the descriptor so far.
+  [[nodiscard]] std::size_t bytes_read() const { return bytes_read_; }
+
 private:
   static constexpr std::size_t capacity = std::size_t{1024} * 1024;
   static_assert(capacity > 2 * longest_line);
@@ -35,6 +38,7 @@ private:
   char* data_;
   std::size_t start_ = 0;
   std::size_t end_ = 0;
+  std::size_t bytes_read_ = 0;
   int descriptor_;
   int error_ = 0;
   bool at_end_ = false;

@@ -1,11 +1,11 @@
-#include "batch/run_batch.hpp"
+#include "cli/run_batch.hpp"
 
-#include "batch/batch_line.hpp"
-#include "batch/byte_store.hpp"
-#include "batch/line_reader.hpp"
-#include "command_line/search_options.hpp"
-#include "command_line/whole_number.hpp"
-#include "output/failure_exit.hpp"
+#include "cli/batch_files.hpp"
+#include "cli/batch_line.hpp"
+#include "cli/byte_store.hpp"
+#include "cli/escaped_text.hpp"
+#include "cli/line_reader.hpp"
+#include "cli/messages.hpp"
 #include "output/output_buffer.hpp"
 #include "wendle/text_buffer.hpp"
 
@@ -23,6 +23,7 @@
 #include <pthread.h>
 #include <span>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -43,78 +44,6 @@ static_assert(chunk_lines <= IOV_MAX);
 // to the lines worth sharing out (a search to its limit takes half a
 // second).
 constexpr double take_over_after = 0.02;
-
-// "wendle: cannot open NAME: No such file or directory".
-[[noreturn]] void refuse_file(std::string_view what, char const* name,
-                              int error) {
-  refuse({what, name, ": ", std::strerror(error)});
-}
-
-struct batch_settings {
-  batch_format format = batch_format::tsv;
-  analysis_settings analysis;
-  int jobs = 1;
-  bool progress = false;
-  plain_store<char const*> files;
-};
-
-// The value of --name=VALUE or of --name VALUE.
-std::string_view option_value(int argc, char const* const* argv, int& index,
-                              std::size_t name_length) {
-  std::string_view const argument = argv[index];
-  if (argument.size() == name_length && index + 1 < argc) {
-    return argv[++index];
-  }
-  if (argument.size() > name_length && argument[name_length] == '=') {
-    return {argument.data() + name_length + 1,
-            argument.size() - name_length - 1};
-  }
-  refuse({"unknown option ", argument});
-}
-
-void read_settings(int argc, char const* const* argv,
-                   batch_settings& settings) {
-  long const online = sysconf(_SC_NPROCESSORS_ONLN);
-  settings.jobs =
-      online < 1 ? 1
-                 : static_cast<int>(online > most_jobs ? most_jobs : online);
-  bool files_only = false;
-  for (int index = 1; index < argc; ++index) {
-    std::string_view const argument = argv[index];
-    if (files_only || argument == "-" || !argument.starts_with("-")) {
-      settings.files.push_back(argv[index]);
-    } else if (argument == "--") {
-      files_only = true;
-    } else if (argument == "--batch") {
-      continue;
-    } else if (argument == "--progress") {
-      settings.progress = true;
-    } else if (argument.starts_with("--format")) {
-      std::string_view const value =
-          option_value(argc, argv, index, std::string_view("--format").size());
-      if (value == "tsv") {
-        settings.format = batch_format::tsv;
-      } else if (value == "json") {
-        settings.format = batch_format::json;
-      } else {
-        refuse({"--format is tsv or json, not ", value});
-      }
-    } else if (argument.starts_with("--jobs")) {
-      std::string_view const value =
-          option_value(argc, argv, index, std::string_view("--jobs").size());
-      long jobs = 0;
-      if (!read_whole_number(value, 1, most_jobs, jobs)) {
-        refuse({"--jobs needs a whole number from 1 to 512, not ", value});
-      }
-      settings.jobs = static_cast<int>(jobs);
-    } else if (!read_search_option(argc, argv, index, settings.analysis)) {
-      refuse({"unknown option ", argument, " (with --batch)"});
-    }
-  }
-  if (settings.files.size() == 0) {
-    settings.files.push_back("-");
-  }
-}
 
 struct line_entry {
   std::size_t offset;
@@ -225,7 +154,7 @@ struct alignas(64) chunk {
       batch_input const entry{
           std::string_view(input.data() + line.offset, line.length),
           line.number, line.too_long};
-      std::size_t const room = line.length + file.size() * 6 + batch_line_room;
+      std::size_t const room = batch_output_room(line.length, file.size());
       text_buffer text(out.room(room), room);
       read = write_batch_line(entry, file, request, text) && read;
       out.commit(text.size());
@@ -619,31 +548,51 @@ private:
   bool had_errors_ = false;
 };
 
-// Reads one file's lines into chunks; a read error ends the run, after the
-// output of the lines before it.
-void read_file(char const* name, std::string_view json_name,
-               batch_pipeline& pipeline) {
-  bool const is_input = std::string_view(name) == "-";
-  int const descriptor = is_input ? 0 : ::open(name, O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    refuse_file("cannot open ", name, errno);
+// "cannot read NAME: it ended after 1000 of its 2000 bytes".
+int refuse_short_read(batch_file const& file, std::size_t got, off_t expected) {
+  std::array<char, 64> storage{};
+  text_buffer counts(storage.data(), storage.size());
+  counts.put_number(static_cast<long long>(got));
+  counts.put(" of its ");
+  counts.put_number(static_cast<long long>(expected));
+  counts.put(" bytes");
+  std::array<char, 768> name_storage{};
+  text_buffer name(name_storage.data(), name_storage.size());
+  put_escaped(message_name(file), name);
+  return refuse(
+      {"cannot read ", name.text(), ": it ended after ", counts.text()});
+}
+
+// Reads one file's lines into chunks; false on a read error or a read
+// that ended short of the size the file had, after the output of the
+// lines before it.
+bool read_file(batch_file const& file, std::string_view json_name,
+               batch_pipeline& pipeline, int& status) {
+  // A regular file's end must come where its size says; a reader that
+  // stops short has lost lines, whatever the cause.
+  struct stat kind {};
+  off_t expected = -1;
+  if (::fstat(file.descriptor, &kind) == 0 && S_ISREG(kind.st_mode)) {
+    off_t const offset = ::lseek(file.descriptor, 0, SEEK_CUR);
+    expected = offset < 0 ? -1 : kind.st_size - offset;
   }
-  line_reader reader(descriptor);
+  line_reader reader(file.descriptor);
   long long number = 0;
   std::string_view line;
   for (;;) {
-    line_status const status = reader.next(line);
-    if (status == line_status::end) {
+    line_status const got = reader.next(line);
+    if (got == line_status::end) {
       break;
     }
-    if (status == line_status::read_error) {
+    if (got == line_status::read_error) {
       pipeline.finish();
       pipeline.stop();
-      refuse_file("cannot read ", is_input ? "standard input" : name,
-                  reader.error());
+      status =
+          refuse_file(file_failure::read, message_name(file), reader.error());
+      return false;
     }
     ++number;
-    bool const too_long = status == line_status::too_long;
+    bool const too_long = got == line_status::too_long;
     if (!too_long && (line.empty() || line.front() == '#')) {
       continue;
     }
@@ -658,36 +607,33 @@ void read_file(char const* name, std::string_view json_name,
       pipeline.submit();
     }
     if (pipeline.failed()) {
-      break;
+      return true;
     }
   }
   pipeline.submit();
-  if (!is_input) {
-    ::close(descriptor);
+  if (expected >= 0 &&
+      reader.bytes_read() < static_cast<std::size_t>(expected)) {
+    pipeline.finish();
+    pipeline.stop();
+    status = refuse_short_read(file, reader.bytes_read(), expected);
+    return false;
   }
+  return true;
 }
 
-} // namespace
+int online_jobs() {
+  long const online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online < 1 ? 1
+                    : static_cast<int>(online > most_jobs ? most_jobs : online);
+}
 
-void run_batch(int argc, char const* const* argv) {
-  batch_settings settings;
-  read_settings(argc, argv, settings);
-  // Every file is checked before anything is written, so that a misspelt
-  // name costs no partial output.
-  for (char const* const name : settings.files) {
-    if (std::string_view(name) == "-") {
-      continue;
-    }
-    int const descriptor = ::open(name, O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-      refuse_file("cannot open ", name, errno);
-    }
-    ::close(descriptor);
-  }
-
+// The pipeline over every file, once they are all open; the status.
+int read_files(plain_store<batch_file>& files, batch_options const& options,
+               batch_request const& request) {
+  bool const named = files.size() > 1;
   bool written = true;
-  if (settings.format == batch_format::tsv) {
-    written = write_all(1, tsv_header);
+  if (options.format == batch_format::tsv) {
+    written = write_all(1, tsv_header(named, options.keys));
   }
   // Large (a slot per possible job), so on the heap, not the stack.
   void* const memory = std::malloc(sizeof(batch_pipeline));
@@ -695,22 +641,57 @@ void run_batch(int argc, char const* const* argv) {
     std::abort();
   }
   batch_pipeline& pipeline = *new (memory) batch_pipeline(
-      batch_request{settings.format, settings.analysis}, settings.jobs,
-      settings.progress);
-  bool const named = settings.files.size() > 1;
-  for (char const* const name : settings.files) {
+      request, options.jobs == 0 ? online_jobs() : options.jobs,
+      options.progress);
+  int status = 0;
+  bool read = true;
+  for (std::size_t index = 0; index < files.size() && read; ++index) {
     if (!written || pipeline.failed()) {
       break;
     }
-    read_file(name, named ? std::string_view(name) : std::string_view(),
-              pipeline);
+    batch_file& file = files[index];
+    if (!open_at_use(file, status)) {
+      pipeline.finish();
+      pipeline.stop();
+      read = false;
+      break;
+    }
+    read = read_file(file,
+                     named ? std::string_view(file.name) : std::string_view(),
+                     pipeline, status);
   }
-  written = pipeline.finish() && written;
+  // A failed read has written what came before it already.
+  written = (read ? pipeline.finish() : !pipeline.failed()) && written;
   bool const had_errors = pipeline.had_errors();
   pipeline.~batch_pipeline();
   std::free(memory);
-  if (!written) {
-    fail_to_write();
+  if (!read) {
+    return status;
   }
-  std::exit(had_errors ? 1 : 0);
+  if (!written) {
+    return fail_to_write();
+  }
+  return had_errors ? 1 : 0;
+}
+
+} // namespace
+
+int run_batch(batch_options const& options, analysis_settings const& analysis) {
+  plain_store<char const*> standard_input;
+  if (options.files.size() == 0) {
+    standard_input.push_back("-");
+  }
+  // Every file is checked before anything is written, so that a misspelt
+  // name costs no partial output.
+  plain_store<batch_file> files;
+  int status = 0;
+  if (!open_batch_files(options.files.size() == 0 ? standard_input
+                                                  : options.files,
+                        files, status)) {
+    return status;
+  }
+  status = read_files(files, options,
+                      batch_request{options.format, analysis, options.keys});
+  close_batch_files(files);
+  return status;
 }

@@ -1,14 +1,11 @@
-#include "run_wendle.hpp"
+#include "cli/eight_squares.hpp"
 
 #include "analysis/position.hpp"
 #include "analysis/solve_captures.hpp"
-#include "options/run_options.hpp"
-#include "output/failure_exit.hpp"
+#include "cli/messages.hpp"
 #include "output/standard_output.hpp"
 #include "reports/board.hpp"
 #include "reports/origins.hpp"
-
-#include <cstdlib>
 
 namespace {
 
@@ -18,11 +15,8 @@ constexpr int message_status = -1;
 
 // A report lost on the way to its reader must not end as a success; standard
 // error is the one place left to say so.
-[[noreturn]] void finish(int status) {
-  if (!standard_output.flush()) {
-    fail_to_write();
-  }
-  std::exit(status);
+int finish(int status) {
+  return standard_output.flush() ? status : fail_to_write();
 }
 
 // Only the first two characters count; the second is looked at only once
@@ -42,21 +36,17 @@ bool store_square(int pawn, char const* argument) {
 
 } // namespace
 
-void run_wendle(int argc, char const* const* argv) {
-  // Every other command line is the eight-square form.
-  if (argc > 1 && argv[1][0] == '-' && argv[1][1] == '-') {
-    run_options(argc, argv);
-  }
+int run_eight_squares(int argc, char const* const* argv) {
   if (argc != expected_argc) {
     standard_output.put("usage: Wendle a2 b2 b4 b5 b6 c7 d6 e4\n");
-    finish(message_status);
+    return finish(message_status);
   }
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
     char const* const argument = argv[pawn + 1];
     if (!store_square(pawn, argument)) {
       standard_output.put(argument);
       standard_output.put(" is incorrect\n");
-      finish(message_status);
+      return finish(message_status);
     }
   }
   int const bound = solve_captures();
@@ -67,5 +57,5 @@ void run_wendle(int argc, char const* const* argv) {
   print_fen();
   standard_output.put('\n');
   print_origins();
-  finish(0);
+  return finish(0);
 }

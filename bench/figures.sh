@@ -1,0 +1,28 @@
+# Sourced by the benchmark scripts: a figure they cannot read ends the
+# script with a message and status 2, where an empty one would have passed
+# every bound as zero.
+
+# need_count WHAT VALUE: VALUE is a whole number above zero.
+need_count() {
+  [[ $2 =~ ^[0-9]+$ && $2 =~ [1-9] ]] ||
+    { echo "$(basename "$0"): no figure for $1 (read '$2')" >&2; exit 2; }
+}
+
+# need_number WHAT VALUE: VALUE is a decimal number.
+need_number() {
+  [[ $2 =~ ^[0-9]*\.?[0-9]+$ ]] ||
+    { echo "$(basename "$0"): no figure for $1 (read '$2')" >&2; exit 2; }
+}
+
+# callgrind_count WHAT COMMAND...: the instructions callgrind counts in a
+# whole run of COMMAND, under one fixed, minimal environment (the dynamic
+# loader's work grows with the environment).
+callgrind_count() {
+  local what=$1 counted
+  shift
+  counted=$(env -i PATH=/usr/bin:/bin valgrind --tool=callgrind \
+    --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
+  need_count "$what" "$counted"
+  echo "$counted"
+}

@@ -1,0 +1,52 @@
+// One output line of batch mode for one input line, as TSV or as JSON.
+#pragma once
+
+#include "wendle/analyse_position.hpp"
+#include "wendle/read_fen.hpp"
+#include "wendle/text_buffer.hpp"
+
+#include <cstddef>
+#include <string_view>
+
+enum class batch_format { tsv, json };
+
+// What one input line is for the batch's output: a line to analyse, or one
+// the reader found too long.
+struct batch_input {
+  std::string_view text;
+  long long number = 0; // 1-based, per file
+  bool too_long = false;
+};
+
+struct batch_request {
+  batch_format format = batch_format::tsv;
+  analysis_settings analysis;
+  bool keys = false; // each line's EPD key: a TSV column, a JSON member
+};
+
+// The most a line's output can need beyond what it echoes: its input text
+// and its file name, each byte of which takes 6 at most (\u00XX in JSON).
+inline constexpr std::size_t batch_line_room = 4096;
+constexpr std::size_t batch_output_room(std::size_t line_length,
+                                        std::size_t file_length) {
+  return (line_length + file_length) * 6 + batch_line_room;
+}
+
+// The TSV header line: six columns, then file when lines carry one (more
+// than one FILE is read) and key when asked. The added columns come last,
+// so that the first six stand where they always stood.
+std::string_view tsv_header(bool file_column, bool key_column);
+
+// Reads, analyses and writes one input line, newline included; file is the
+// name of the FILE it comes from, empty when only one FILE is read.
+// Returns false when the line was not a FEN.
+bool write_batch_line(batch_input const& input, std::string_view file,
+                      batch_request const& request, text_buffer& out);
+
+// The output line of an analysed position, newline included.
+void write_tsv_line(batch_input const& input, std::string_view file,
+                    bool key_column, fen_fields const& fields,
+                    position_analysis const& analysis, text_buffer& out);
+void write_json_line(batch_input const& input, std::string_view file, bool keys,
+                     fen_fields const& fields,
+                     position_analysis const& analysis, text_buffer& out);
