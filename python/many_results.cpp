@@ -122,6 +122,10 @@ void many_results::take(block& into) {
 }
 
 void many_results::work_through(block& work) const {
+  // Positions of one game come in turn and share most searches.
+  search_memory memory;
+  analysis_settings settings = settings_;
+  settings.memory = &memory;
   for (;;) {
     std::size_t const first = work.cursor.fetch_add(positions_a_take);
     if (first >= work.count) {
@@ -131,7 +135,7 @@ void many_results::work_through(block& work) const {
     for (std::size_t index = first; index < last; ++index) {
       pending& item = work.items[index];
       if (!item.refused && !item.raised) {
-        analyse_text(item.text, settings_, kind_, item.analysed);
+        analyse_text(item.text, settings, kind_, item.analysed);
       }
     }
   }

@@ -15,7 +15,7 @@
 #include "python_errors.hpp"
 #include "result_dicts.hpp"
 #include "results_iterator.hpp"
-#include "run_wendle.hpp"
+#include "cli/run_wendle.hpp"
 #include "verdict_values.hpp"
 
 #include <wendle/version.hpp>
@@ -87,8 +87,8 @@ PyObject* verdicts(PyObject* /*module*/, PyObject* args, PyObject* kwargs) {
   return many(call_form::verdicts, result_kind::verdicts, args, kwargs);
 }
 
-// python -m wendle ARG...: the program itself, as `wendle --batch ARG...`,
-// which ends the process with the program's status. The arguments are
+// python -m wendle ARG...: the program itself, as `wendle --batch ARG...`;
+// it returns the program's status, with which __main__ ends the process. The arguments are
 // passed as the system gave them (os.fsencode), so that any file name
 // works.
 PyObject* run_batch_form(PyObject* /*module*/, PyObject* arguments) {
@@ -109,7 +109,9 @@ PyObject* run_batch_form(PyObject* /*module*/, PyObject* arguments) {
       argv.push_back(PyBytes_AS_STRING(bytes));
     }
     argv.push_back(nullptr);
-    run_wendle(static_cast<int>(argv.size() - 1), argv.data());
+    int const status =
+        run_wendle(static_cast<int>(argv.size() - 1), argv.data());
+    return PyLong_FromLong(status);
   } catch (...) {
     set_python_error();
   }

@@ -16,7 +16,7 @@ def main() -> None:
     # The program writes to the descriptors itself.
     sys.stdout.flush()
     sys.stderr.flush()
-    _wendle._run_batch(sys.argv[1:])
+    sys.exit(_wendle._run_batch(sys.argv[1:]))
 
 
 if __name__ == "__main__":
