@@ -1020,14 +1020,25 @@ outcome searcher::expand_in_order(search_state const& state, int depth) {
   return outcome::failed;
 }
 
+// A side's pieces of one kind are few, one or two in almost every game: a
+// bit at a time beats counting by halves.
+constexpr std::int8_t few_of(square_set squares) {
+  std::int8_t count = 0;
+  for (; squares != 0; squares &= squares - 1) {
+    ++count;
+  }
+  return count;
+}
+
+static_assert(few_of(0) == 0 && few_of(0x8100000000000081U) == 4);
+
 piece_counts pieces_of(board_position const& board, colour side) {
   square_set const bishops = board.of(side, man_kind::bishop);
   square_set const light = light_squares;
-  return {static_cast<std::int8_t>(count_of(board.of(side, man_kind::queen))),
-          static_cast<std::int8_t>(count_of(board.of(side, man_kind::rook))),
-          static_cast<std::int8_t>(count_of(board.of(side, man_kind::knight))),
-          static_cast<std::int8_t>(count_of(bishops & light)),
-          static_cast<std::int8_t>(count_of(bishops & ~light))};
+  return {few_of(board.of(side, man_kind::queen)),
+          few_of(board.of(side, man_kind::rook)),
+          few_of(board.of(side, man_kind::knight)), few_of(bishops & light),
+          few_of(bishops & ~light)};
 }
 
 } // namespace
