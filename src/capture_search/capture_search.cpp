@@ -1020,6 +1020,51 @@ outcome searcher::expand_in_order(search_state const& state, int depth) {
   return outcome::failed;
 }
 
+// Whether each file holds one white pawn below one black one, the start's
+// files, by whole sets: the pawns of each colour fill all eight files,
+// eight of them, and no black pawn is on or below a white one's square.
+constexpr bool on_start_files(square_set white, square_set black) {
+  auto const files_of = [](square_set pawns) {
+    for (unsigned shift = 32; shift >= 8; shift /= 2) {
+      pawns |= pawns >> shift;
+    }
+    return pawns & 0xFFU;
+  };
+  square_set at_or_below_white = white;
+  for (unsigned shift = 8; shift <= 32; shift *= 2) {
+    at_or_below_white |= at_or_below_white >> shift;
+  }
+  return count_of(white) == 8 && count_of(black) == 8 &&
+         files_of(white) == 0xFFU && files_of(black) == 0xFFU &&
+         (black & at_or_below_white) == 0;
+}
+
+static_assert(on_start_files(0xFF00U, 0x00FF000000000000U) &&
+              on_start_files(0x10EF0000U, 0x00EF001000000000U) &&
+              !on_start_files(0x00FF000000000000U, 0xFF00U) &&
+              !on_start_files(0xFF0000U, 0x00FE000000000100U));
+
+constexpr bool just_one(square_set squares) {
+  return squares != 0 && (squares & (squares - 1)) == 0;
+}
+
+constexpr bool just_two(square_set squares) {
+  return squares != 0 && just_one(squares & (squares - 1));
+}
+
+// pieces_of(board, side) == start_pieces, without counting.
+constexpr bool has_start_pieces(board_position const& board, colour side) {
+  square_set const bishops = board.of(side, man_kind::bishop);
+  return just_one(board.of(side, man_kind::queen)) &&
+         just_two(board.of(side, man_kind::rook)) &&
+         just_two(board.of(side, man_kind::knight)) &&
+         just_one(bishops & light_squares) &&
+         just_one(bishops & ~light_squares);
+}
+
+static_assert(just_one(0x10) && !just_one(0) && !just_one(0x11) &&
+              just_two(0x11) && !just_two(0x10) && !just_two(0x111));
+
 // A side's pieces of one kind are few, one or two in almost every game: a
 // bit at a time beats counting by halves.
 constexpr std::int8_t few_of(square_set squares) {
@@ -1067,16 +1112,9 @@ void find_fixed_files(board_position const& board, board_square just_stepped,
                       goal_facts& goal) {
   square_set const white_pawns = board.of(colour::white, man_kind::pawn);
   square_set const black_pawns = board.of(colour::black, man_kind::pawn);
-  for (int file = 0; file < 8; ++file) {
-    auto const bit =
-        static_cast<std::uint8_t>(1U << static_cast<unsigned>(file));
-    if ((white_pawns & square_bit(board_square_at(file, 2))) != 0) {
-      goal.fixed_bottom |= bit;
-    }
-    if ((black_pawns & square_bit(board_square_at(file, 7))) != 0) {
-      goal.fixed_top |= bit;
-    }
-  }
+  // Rank 2 (rank 7) as file bits: square a2 is bit 8, a7 bit 48.
+  goal.fixed_bottom = static_cast<std::uint8_t>(white_pawns >> 8U);
+  goal.fixed_top = static_cast<std::uint8_t>(black_pawns >> 48U);
   if (just_stepped != no_square) {
     auto const bit = static_cast<std::uint8_t>(
         1U << static_cast<unsigned>(board_file(just_stepped)));
@@ -1237,15 +1275,11 @@ capture_search search_capture_sequence(board_position const& board,
   // only state there is.
   if (count_of(board.occupied()) == 32) {
     bool const reached =
-        std::all_of(both_colours.begin(), both_colours.end(),
-                    [&](colour side) {
-                      return pieces_of(board, side) == start_pieces;
-                    }) &&
-        file_codes_of(board) ==
-            std::array<std::uint8_t, 8>{start_file_code, start_file_code,
-                                        start_file_code, start_file_code,
-                                        start_file_code, start_file_code,
-                                        start_file_code, start_file_code};
+        std::all_of(
+            both_colours.begin(), both_colours.end(),
+            [&](colour side) { return has_start_pieces(board, side); }) &&
+        on_start_files(board.of(colour::white, man_kind::pawn),
+                       board.of(colour::black, man_kind::pawn));
     return {reached ? search_verdict::found : search_verdict::none, 1};
   }
   goal_facts goal = goal_of(board, request);
