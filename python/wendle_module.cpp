@@ -10,12 +10,12 @@
 // they have no signature for inspect. These pickle by name as
 // wendle.analyse and so on, and their docstrings carry their signatures.
 #include "call_options.hpp"
+#include "cli/run_wendle.hpp"
 #include "fen_input.hpp"
 #include "many_results.hpp"
 #include "python_errors.hpp"
 #include "result_dicts.hpp"
 #include "results_iterator.hpp"
-#include "cli/run_wendle.hpp"
 #include "verdict_values.hpp"
 
 #include <wendle/version.hpp>
@@ -88,9 +88,9 @@ PyObject* verdicts(PyObject* /*module*/, PyObject* args, PyObject* kwargs) {
 }
 
 // python -m wendle ARG...: the program itself, as `wendle --batch ARG...`;
-// it returns the program's status, with which __main__ ends the process. The arguments are
-// passed as the system gave them (os.fsencode), so that any file name
-// works.
+// it returns the program's status, with which __main__ ends the process. The
+// arguments are passed as the system gave them (os.fsencode), so that any file
+// name works.
 PyObject* run_batch_form(PyObject* /*module*/, PyObject* arguments) {
   try {
     auto const items =
