@@ -36,7 +36,7 @@ board_position position_of(std::string const& fen) {
 }
 
 std::string pgn_of(proof_game const& game) {
-  std::array<char, 12 * most_proof_plies> storage{};
+  std::array<char, std::size_t{12} * most_proof_plies> storage{};
   text_buffer out(storage.data(), storage.size());
   write_proof_game_pgn(game, out);
   return std::string(out.text());

@@ -32,7 +32,7 @@ bool keeps_game_rules(chess_move const* moves, int plies) {
         man_on(position, position.side_to_move, move.from()) == man_kind::pawn;
     quiet = resets ? 0 : quiet + 1;
     position = position_after(position, move);
-    auto const index = static_cast<std::size_t>(ply + 1);
+    auto const index = static_cast<std::size_t>(ply) + 1;
     keys[index] = position_key(position);
     // The key stands for the position: two positions that differ have
     // the same key with a chance of one in 2^64.

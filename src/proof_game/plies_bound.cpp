@@ -14,6 +14,8 @@
 
 #include "proof_game/plies_bound.hpp"
 
+#include "verdict/attacks.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -29,32 +31,22 @@ constexpr int absolute(int value) {
   return value < 0 ? -value : value;
 }
 
-// knight_distance[from][to]: the fewest knight moves on an empty board.
+// knight_distance[from][to]: the fewest knight moves on an empty board,
+// found a layer at a time from the leaps of attacks.hpp.
 constexpr std::array<std::array<std::uint8_t, 64>, 64> knight_distance = [] {
   std::array<std::array<std::uint8_t, 64>, 64> table{};
-  constexpr std::array<int, 16> steps{1,  2,  2,  1,  2,  -1, 1,  -2,
-                                      -1, -2, -2, -1, -2, 1,  -1, 2};
   for (board_square from = 0; from < 64; ++from) {
-    auto& row = table[at(from)];
-    row.fill(255);
-    row[at(from)] = 0;
-    std::array<board_square, 64> queue{};
-    std::size_t head = 0;
-    std::size_t tail = 0;
-    queue[tail++] = from;
-    while (head < tail) {
-      board_square const square = queue[head++];
-      for (std::size_t step = 0; step < steps.size(); step += 2) {
-        int const file = board_file(square) + steps[step];
-        int const rank = board_rank(square) + steps[step + 1];
-        if (file < 0 || file > 7 || rank < 1 || rank > 8) {
-          continue;
-        }
-        board_square const next = board_square_at(file, rank);
-        if (row[at(next)] == 255) {
-          row[at(next)] = static_cast<std::uint8_t>(row[at(square)] + 1);
-          queue[tail++] = next;
-        }
+    square_set reached = square_bit(from);
+    square_set frontier = reached;
+    for (std::uint8_t moves = 1; frontier != 0; ++moves) {
+      square_set next = 0;
+      for (square_set left = frontier; left != 0; left &= left - 1) {
+        next |= knight_moves[at(std::countr_zero(left))];
+      }
+      frontier = next & ~reached;
+      reached |= frontier;
+      for (square_set left = frontier; left != 0; left &= left - 1) {
+        table[at(from)][at(std::countr_zero(left))] = moves;
       }
     }
   }
@@ -119,8 +111,8 @@ int piece_distance(man_kind kind, board_square from, board_square arrival) {
 // a file aside only with a capture (at most captures of them), and one
 // move saved by a double step from the starting rank where at least two
 // ranks are gained without capturing. A pawn never goes back.
-int pawn_distance(colour side, board_square from, board_square arrival,
-                  int captures) {
+int pawn_distance(int captures, colour side, board_square from,
+                  board_square arrival) {
   bool const white = side == colour::white;
   int const ranks = white ? board_rank(arrival) - board_rank(from)
                           : board_rank(from) - board_rank(arrival);
@@ -143,13 +135,13 @@ int promotion_floor(colour side, board_square from) {
 
 // A pawn that becomes a piece of kind on arrival: its route to a promotion
 // square, then the piece's from there.
-int promotion_distance(colour side, board_square from, man_kind kind,
-                       board_square arrival, int captures) {
+int promotion_distance(int captures, colour side, board_square from,
+                       man_kind kind, board_square arrival) {
   int const last_rank = side == colour::white ? 8 : 1;
   int best = unreachable_plies;
   for (int file = 0; file < 8; ++file) {
     board_square const corner = board_square_at(file, last_rank);
-    int const route = pawn_distance(side, from, corner, captures) +
+    int const route = pawn_distance(captures, side, from, corner) +
                       piece_distance(kind, corner, arrival);
     best = std::min(best, route);
   }
@@ -158,13 +150,13 @@ int promotion_distance(colour side, board_square from, man_kind kind,
 
 // The fewest moves of any man of side now to become the target's man of
 // kind on square.
-int fewest_moves_to(board_position const& now, colour side, man_kind kind,
-                    board_square square, int captures) {
+int fewest_moves_to(int captures, board_position const& now, colour side,
+                    man_kind kind, board_square square) {
   int best = unreachable_plies;
   for (square_set men = now.of(side, kind); men != 0; men &= men - 1) {
     board_square const from = std::countr_zero(men);
     best = std::min(best, kind == man_kind::pawn
-                              ? pawn_distance(side, from, square, captures)
+                              ? pawn_distance(captures, side, from, square)
                               : piece_distance(kind, from, square));
   }
   if (kind == man_kind::pawn || kind == man_kind::king) {
@@ -175,7 +167,7 @@ int fewest_moves_to(board_position const& now, colour side, man_kind kind,
     board_square const from = std::countr_zero(pawns);
     if (promotion_floor(side, from) < best) {
       best = std::min(best,
-                      promotion_distance(side, from, kind, square, captures));
+                      promotion_distance(captures, side, from, kind, square));
     }
   }
   return best;
@@ -232,7 +224,7 @@ int side_moves(board_position const& now, bound_target const& target,
     if ((now.of(side, wanted.kind) & square_bit(wanted.square)) != 0) {
       continue;
     }
-    total += fewest_moves_to(now, side, wanted.kind, wanted.square, captures);
+    total += fewest_moves_to(captures, now, side, wanted.kind, wanted.square);
     if (total >= unreachable_plies) {
       return unreachable_plies;
     }

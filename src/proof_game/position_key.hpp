@@ -5,6 +5,7 @@
 
 #include "wendle/board_position.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -23,13 +24,17 @@ constexpr std::uint64_t mixed(std::uint64_t counter) {
 // 12 sets of 64 squares, then the side, 16 castling codes, 64 squares.
 inline constexpr std::size_t key_count = man_set_count * 64 + 1 + 16 + 64;
 
-inline constexpr std::array<std::uint64_t, key_count> keys = [] {
-  std::array<std::uint64_t, key_count> made{};
-  for (std::size_t index = 0; index < made.size(); ++index) {
-    made[index] = mixed(index);
-  }
+using key_table = std::array<std::uint64_t, key_count>;
+
+constexpr key_table make_keys() {
+  key_table made{};
+  std::uint64_t counter = 0;
+  std::generate(made.begin(), made.end(),
+                [&counter] { return mixed(counter++); });
   return made;
-}();
+}
+
+inline constexpr key_table keys = make_keys();
 
 } // namespace position_key_detail
 

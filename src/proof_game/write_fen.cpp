@@ -10,14 +10,17 @@ namespace {
 
 constexpr std::array<char, 6> white_letters{'K', 'Q', 'R', 'B', 'N', 'P'};
 
+// The FEN letter of the man on square, 0 for an empty square.
 char letter_on(board_position const& position, board_square square) {
-  for (colour const side : both_colours) {
-    if ((position.all_of(side) & square_bit(square)) != 0) {
-      char const letter = white_letters[static_cast<std::size_t>(
-          man_on(position, side, square))];
-      return side == colour::white ? letter
-                                   : static_cast<char>(letter - 'A' + 'a');
-    }
+  square_set const bit = square_bit(square);
+  if ((position.all_of(colour::white) & bit) != 0) {
+    return white_letters[static_cast<std::size_t>(
+        man_on(position, colour::white, square))];
+  }
+  if ((position.all_of(colour::black) & bit) != 0) {
+    char const letter = white_letters[static_cast<std::size_t>(
+        man_on(position, colour::black, square))];
+    return static_cast<char>(letter - 'A' + 'a');
   }
   return 0;
 }

@@ -64,7 +64,7 @@ TEST(proof_games, are_written_for_chess_js_to_replay) {
     proof_game const game =
         find_proof_game({target, default_proof_limit, &table});
     ASSERT_EQ(game.outcome, proof_outcome::found) << fen_of(target);
-    std::array<char, 12 * most_proof_plies> storage{};
+    std::array<char, std::size_t{12} * most_proof_plies> storage{};
     text_buffer movetext(storage.data(), storage.size());
     write_proof_game_pgn(game, movetext);
     ASSERT_FALSE(movetext.overflowed());
