@@ -1,0 +1,109 @@
+// Proof games: a game from the standard start that reaches a position
+// (placement, side to move, castling rights and en-passant square), which
+// proves the position legal and which anyone can replay to check. Also the
+// FEN writer the game's final position is printed with.
+//
+//   proof_game_table table;           // the caller's; about a megabyte
+//   proof_game const game = find_proof_game({target, limit, &table});
+//   if (game.outcome == proof_outcome::found) {
+//     write_proof_game_pgn(game, out); // "1. e4 e5 2. Nf3"
+//   }
+//
+// A pure function of its request: safe on many threads at once, each with
+// its own table, and free of heap allocation.
+#pragma once
+
+#include "wendle/board_position.hpp"
+#include "wendle/text_buffer.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// How the en-passant field of a FEN is written: as the position holds it
+// (after every double step, the FEN standard's way), or only when the side
+// to move has a legal en-passant capture (as chess.js and many databases
+// write it).
+enum class en_passant_field : std::uint8_t { as_held, when_capturable };
+
+// The first four FEN fields: "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR
+// b KQkq e3". At most 90 characters.
+void write_fen_fields(board_position const& position, text_buffer& out,
+                      en_passant_field en_passant = en_passant_field::as_held);
+
+// The standard starting position, white to move, every castling right.
+board_position standard_start();
+
+// Whether a position of a game is the target, whose first four FEN fields
+// it must match, the en-passant square as follows. A target that names an
+// en-passant square is reached only right after the double step over it.
+// A target that names none is reached by a position where the side to move
+// has no legal en-passant capture, whether or not a double step has just
+// been made: the two FEN conventions then write the same "-", and a target
+// read from either is reached by the same games.
+bool reaches_target(board_position const& reached,
+                    board_position const& target);
+
+// The longest game the search tries: below the 150 plies without a capture
+// or a pawn move that would end a game, so that no line it tries can break
+// that rule.
+inline constexpr int most_proof_plies = 120;
+
+// The work limit: positions whose bound the search works out (each move
+// looked at once) before it gives up.
+inline constexpr long default_proof_limit = 1000000;
+
+// The search's memory of positions from which no game of some length
+// reaches the target. The caller owns it, one to a thread; each search
+// clears it first. Without one the search keeps a smaller table of its own
+// on the stack.
+struct proof_game_table {
+  struct entry {
+    std::uint64_t key;
+    std::int32_t plies_failed; // the most plies left tried without success
+  };
+  static constexpr std::size_t size = std::size_t{1} << 16U;
+  std::array<entry, size> entries;
+};
+
+struct proof_game_request {
+  board_position target;
+  long limit = default_proof_limit;
+  proof_game_table* table = nullptr;
+  int most_plies = most_proof_plies; // at most most_proof_plies
+};
+
+enum class proof_outcome : std::uint8_t {
+  found,
+  // Every game of at most most_plies plies was ruled out: none of that
+  // length reaches the target (a longer one may).
+  none_within_plies,
+  limit_reached, // the work limit ran out first
+};
+
+// A move of the game: from and to squares (the king's for castling), and
+// the piece a pawn becomes (man_kind::pawn when it does not promote).
+struct proof_move {
+  std::int8_t from = 0;
+  std::int8_t to = 0;
+  man_kind promotion = man_kind::pawn;
+};
+
+struct proof_game {
+  proof_outcome outcome = proof_outcome::limit_reached;
+  long nodes = 0; // work done, in the limit's unit
+  int plies = 0;  // moves of the game, white's first
+  std::array<proof_move, most_proof_plies> moves{};
+};
+
+// The shortest game, by iterative deepening on an admissible bound of the
+// plies left, for a target with one king a side; a game is found only if
+// it holds no fivefold repetition and no 150 plies without a capture or a
+// pawn move. none_within_plies says nothing of longer games, so it is no
+// proof that the target is impossible.
+proof_game find_proof_game(proof_game_request const& request);
+
+// The game as PGN movetext in SAN from the standard start, "1. e4 e5
+// 2. Nf3", without a result token; nothing for a game of no moves. At most
+// 11 characters a ply.
+void write_proof_game_pgn(proof_game const& game, text_buffer& out);

@@ -1,0 +1,370 @@
+// Proof games: the FEN writer, when a position is the target, the plies
+// bound against games of known length, and the search on targets with a
+// known game, on hand-made ones and on ones it must not solve. Replaying
+// the games with chess.js is real_play/proof_games.sh's part.
+#include "moves/legal_moves.hpp"
+#include "moves/move_list.hpp"
+#include "moves/play_move.hpp"
+#include "proof_game/en_passant_capture.hpp"
+#include "proof_game/game_rules.hpp"
+#include "proof_game/plies_bound.hpp"
+#include "random_game.hpp"
+#include "wendle/proof_game.hpp"
+#include "wendle/read_fen.hpp"
+#include "wendle/text_buffer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string fen_of(board_position const& position,
+                   en_passant_field en_passant = en_passant_field::as_held) {
+  std::array<char, 128> storage{};
+  text_buffer out(storage.data(), storage.size());
+  write_fen_fields(position, out, en_passant);
+  return std::string(out.text());
+}
+
+board_position position_of(std::string const& fen) {
+  fen_reading const reading = read_fen(fen);
+  EXPECT_TRUE(reading.ok()) << fen;
+  return reading.position;
+}
+
+std::string pgn_of(proof_game const& game) {
+  std::array<char, std::size_t{12} * most_proof_plies> storage{};
+  text_buffer out(storage.data(), storage.size());
+  write_proof_game_pgn(game, out);
+  return std::string(out.text());
+}
+
+// The game's moves as the generator's, each found among the legal moves of
+// its position; the game's end, or the start if a move is not legal.
+struct replayed {
+  std::vector<chess_move> moves;
+  board_position last;
+  bool legal = true;
+};
+
+replayed replay(proof_game const& game) {
+  replayed done{{}, standard_start(), true};
+  for (int ply = 0; ply < game.plies; ++ply) {
+    proof_move const& wanted = game.moves[static_cast<std::size_t>(ply)];
+    move_list moves;
+    generate_legal_moves(done.last, moves);
+    bool matched = false;
+    for (chess_move const move : moves) {
+      man_kind const promotion =
+          move.is_promotion() ? move.promoted_to() : man_kind::pawn;
+      if (move.from() == wanted.from && move.to() == wanted.to &&
+          promotion == wanted.promotion) {
+        done.moves.push_back(move);
+        done.last = position_after(done.last, move);
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) {
+      done.legal = false;
+      return done;
+    }
+  }
+  return done;
+}
+
+// A found game must be legal, keep the rules, and end on the target.
+void expect_proof_of(proof_game const& game, board_position const& target,
+                     std::string const& what) {
+  ASSERT_EQ(game.outcome, proof_outcome::found) << what;
+  replayed const done = replay(game);
+  ASSERT_TRUE(done.legal) << what << ": " << pgn_of(game);
+  EXPECT_TRUE(keeps_game_rules(done.moves.data(), game.plies)) << what;
+  EXPECT_TRUE(reaches_target(done.last, target))
+      << what << ": " << pgn_of(game) << " ends on " << fen_of(done.last);
+}
+
+// One table for the whole file: a megabyte is too much for a test's stack.
+proof_game_table& shared_table() {
+  static proof_game_table table;
+  return table;
+}
+
+TEST(fen_writer, writes_back_the_fields_it_read) {
+  for (std::string const fen : {
+           "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+           "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
+           "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w Kq -",
+           "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+           "4k3/8/8/8/8/8/8/4K2R w K -",
+           "r3k3/8/8/8/8/8/8/4K3 b q -",
+           "1Q1qkbnr/1bpppppp/2n5/8/8/8/1PPPPPPP/RNBQKBNR b KQk -",
+       }) {
+    EXPECT_EQ(fen_of(position_of(fen)), fen);
+  }
+}
+
+// chess.js's way writes the square only when the side to move can take
+// there, legally: a pawn beside the one that stepped, not pinned.
+TEST(fen_writer, writes_the_en_passant_square_only_where_asked) {
+  struct {
+    char const* fen;
+    char const* capturable; // the field as when_capturable writes it
+  } const cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", "-"},
+      {"rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6", "d6"},
+      // The e5 pawn is pinned to its king along the rank by the rook.
+      {"8/8/8/r2pP2K/8/8/8/k7 w - d6", "-"},
+      // The taker stands on the wrong side: on d5's rank but two files off.
+      {"4k3/8/8/1P1p4/8/8/8/4K3 w - d6", "-"},
+  };
+  for (auto const& example : cases) {
+    board_position const position = position_of(example.fen);
+    std::string const written =
+        fen_of(position, en_passant_field::when_capturable);
+    EXPECT_EQ(written.substr(written.rfind(' ') + 1), example.capturable)
+        << example.fen;
+    EXPECT_EQ(fen_of(position), example.fen);
+  }
+}
+
+TEST(standard_start, is_the_starting_position) {
+  EXPECT_EQ(fen_of(standard_start()),
+            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+}
+
+// A target that names an en-passant square needs the double step just
+// made; one that names none is reached wherever no capture there is legal.
+TEST(reaches_target, follows_the_en_passant_convention) {
+  board_position const after_e4 = position_after(
+      standard_start(), chess_move::of(12, 28, move_kind::double_step));
+  board_position after_e3 = position_after(
+      standard_start(), chess_move::of(12, 20, move_kind::quiet));
+  board_position const d5_stepped =
+      position_of("rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6");
+  board_position d5_earlier = d5_stepped;
+  d5_earlier.en_passant = no_square;
+  struct {
+    board_position reached;
+    char const* target;
+    bool reaches;
+  } const cases[] = {
+      {after_e4, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
+       true},
+      {after_e4, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -",
+       true},
+      {after_e4, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -",
+       false},
+      {after_e4, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b Qkq -",
+       false},
+      // Same placement, but the pawn came by e3: no double step to name.
+      {after_e3, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
+       false},
+      {d5_stepped, "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6",
+       true},
+      // exd6 would be legal: the position without the square is another.
+      {d5_stepped, "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq -",
+       false},
+      {d5_earlier, "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq -",
+       true},
+      {d5_earlier, "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6",
+       false},
+  };
+  for (auto const& example : cases) {
+    EXPECT_EQ(reaches_target(example.reached, position_of(example.target)),
+              example.reaches)
+        << fen_of(example.reached) << " for " << example.target;
+  }
+  // e3 to e4 takes a move, so the position itself is not yet the target.
+  after_e3.side_to_move = colour::black;
+  EXPECT_FALSE(reaches_target(after_e3, after_e4));
+}
+
+// Admissible: along a game of n plies to the target, the bound at ply k is
+// at most n - k, for the target written either way.
+TEST(plies_bound, never_exceeds_the_plies_a_known_game_takes) {
+  random_draws draws{20270611};
+  int games = 0;
+  int tight = 0; // positions where the bound is the plies left exactly
+  for (; games < 400; ++games) {
+    int const plies = 1 + static_cast<int>(draws.below(60));
+    std::vector<board_position> const game = random_game(draws, plies);
+    int const length = static_cast<int>(game.size()) - 1;
+    board_position target = game.back();
+    for (bool const clear_square : {false, true}) {
+      if (clear_square) {
+        if (has_en_passant_capture(target)) {
+          break;
+        }
+        target.en_passant = no_square;
+      }
+      bound_target const goal = make_bound_target(target);
+      for (int ply = 0; ply <= length; ++ply) {
+        int const bound =
+            plies_bound(game[static_cast<std::size_t>(ply)], goal);
+        ASSERT_LE(bound, length - ply)
+            << "ply " << ply << " of a game to " << fen_of(target);
+        tight += bound == length - ply ? 1 : 0;
+      }
+      EXPECT_EQ(plies_bound(target, goal), 0);
+    }
+  }
+  // A bound of 0 everywhere would pass the rest.
+  EXPECT_GT(tight, games * 4);
+}
+
+// Where a game cannot exist the bound says so, and where it sees the
+// plies exactly it gives them.
+TEST(plies_bound, sees_what_no_game_reaches) {
+  struct {
+    char const* now;
+    char const* target;
+    int bound; // unreachable_plies where no game gets there
+  } const cases[] = {
+      // Nine white pawns.
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+       "rnbqkbnr/pppppppp/8/8/8/P7/PPPPPPPP/RNBQKBN1 w KQkq -",
+       unreachable_plies},
+      // A pawn that went forward cannot come back to its start.
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -",
+       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+       unreachable_plies},
+      // A lost castling right never returns.
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Qkq -",
+       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+       unreachable_plies},
+      // A right held with the king away.
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+       "rnbqkbnr/pppppppp/8/8/8/4K3/PPPPPPPP/RNBQ1BNR w KQkq -",
+       unreachable_plies},
+      // A pawn two files over with nothing of black's to take.
+      {"4k3/8/8/8/8/8/4P3/4K3 w - -", "4k3/8/8/8/2P5/8/8/4K3 w - -",
+       unreachable_plies},
+      // A queen from the a-pawn: five moves to a8 (a double step first),
+      // one back to a1, and eleven plies for white's six.
+      {"4k3/8/8/8/8/8/P7/4K3 w - -", "4k3/8/8/8/8/8/8/Q3K3 b - -", 11},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+       "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -", 2},
+      // Castled: three moves to the squares, less the two castling saves.
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+       "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPPBPPP/RNBQ1RK1 b kq -", 7},
+  };
+  for (auto const& example : cases) {
+    EXPECT_EQ(plies_bound(position_of(example.now),
+                          make_bound_target(position_of(example.target))),
+              example.bound)
+        << example.now << " to " << example.target;
+  }
+}
+
+// The search finds a game as short as the one that made the target.
+TEST(find_proof_game, proves_the_ends_of_short_random_games) {
+  random_draws draws{424242};
+  for (int games = 0; games < 120; ++games) {
+    int const plies = 2 + static_cast<int>(draws.below(11));
+    std::vector<board_position> const game = random_game(draws, plies);
+    int const length = static_cast<int>(game.size()) - 1;
+    board_position target = game.back();
+    for (bool const chess_js_way : {false, true}) {
+      if (chess_js_way && !has_en_passant_capture(target)) {
+        target.en_passant = no_square;
+      }
+      proof_game const proof =
+          find_proof_game({target, default_proof_limit, &shared_table()});
+      expect_proof_of(proof, target, fen_of(target));
+      EXPECT_LE(proof.plies, length) << fen_of(target);
+      EXPECT_EQ(proof.plies % 2, length % 2) << fen_of(target);
+    }
+  }
+}
+
+TEST(find_proof_game, proves_hand_made_positions) {
+  struct {
+    char const* fen;
+    int plies; // the length of a game known to reach it
+  } const cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 0},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", 1},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -", 1},
+      // 1. e4 a6 2. e5 d5 for the square; 1. e4 d5 2. e5 a6 without.
+      {"rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6", 4},
+      {"rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq -", 4},
+      // 1. e4 e5 2. Nf3 Nf6 3. Be2 Ng8 4. O-O
+      {"rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPPBPPP/RNBQ1RK1 b kq -", 7},
+      // 1. a4 b5 2. axb5 Bb7 3. b6 Nc6 4. bxa7 Rb8 5. axb8=Q
+      {"1Q1qkbnr/1bpppppp/2n5/8/8/8/1PPPPPPP/RNBQKBNR b KQk -", 9},
+      // 1. d4 e5 2. dxe5 f5 3. exf6 Nh6 4. fxg7 Bd6 5. gxh8=N
+      {"rnbqk2N/pppp3p/3b3n/8/8/8/PPP1PPPP/RNBQKBNR b KQq -", 9},
+  };
+  for (auto const& example : cases) {
+    board_position const target = position_of(example.fen);
+    proof_game const proof =
+        find_proof_game({target, default_proof_limit, &shared_table()});
+    expect_proof_of(proof, target, example.fen);
+    EXPECT_LE(proof.plies, example.plies) << example.fen;
+  }
+}
+
+TEST(find_proof_game, writes_numbered_movetext_from_white) {
+  board_position const target =
+      position_of("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPPBPPP/RNBQ1RK1 b kq -");
+  proof_game const proof = find_proof_game({target});
+  ASSERT_EQ(proof.outcome, proof_outcome::found);
+  std::string const text = pgn_of(proof);
+  EXPECT_TRUE(text.starts_with("1. ")) << text;
+  EXPECT_TRUE(text.ends_with(" O-O")) << text;
+  EXPECT_NE(text.find(" 4. "), std::string::npos) << text;
+  EXPECT_EQ(text.find(" 5. "), std::string::npos) << text;
+  EXPECT_EQ(pgn_of(proof_game{proof_outcome::found, 0, 0, {}}), "");
+}
+
+// Targets no game reaches, or none within what the search is given: it
+// must never claim a game.
+TEST(find_proof_game, finds_none_where_there_is_none_in_reach) {
+  struct {
+    char const* fen;
+    long limit;
+    int most_plies;
+    proof_outcome outcome;
+  } const cases[] = {
+      // Nine white pawns: nothing to search.
+      {"rnbqkbnr/pppppppp/8/8/8/P7/PPPPPPPP/RNBQKBN1 w KQkq -", 1000000,
+       most_proof_plies, proof_outcome::none_within_plies},
+      // Castling rights with the king away.
+      {"rnbqkbnr/pppppppp/8/8/8/4K3/PPPPPPPP/RNBQ1BNR w KQkq -", 1000000,
+       most_proof_plies, proof_outcome::none_within_plies},
+      // The start with black to move: with every right kept only the
+      // knights move, and a knight comes home in an even number of moves.
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -", 1000000, 9,
+       proof_outcome::none_within_plies},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -", 20000,
+       most_proof_plies, proof_outcome::limit_reached},
+      // An en-passant square no double step can leave.
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq d3", 20000,
+       most_proof_plies, proof_outcome::limit_reached},
+      // The start with no rights needs 16 plies: far more than 1,000
+      // positions' work.
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - -", 1000,
+       most_proof_plies, proof_outcome::limit_reached},
+  };
+  for (auto const& example : cases) {
+    proof_game const proof =
+        find_proof_game({position_of(example.fen), example.limit,
+                         &shared_table(), example.most_plies});
+    EXPECT_EQ(proof.outcome, example.outcome) << example.fen;
+    EXPECT_LE(proof.nodes, example.limit) << example.fen;
+    EXPECT_EQ(proof.plies, 0) << example.fen;
+  }
+}
+
+// Without a table of the caller's the search keeps its own.
+TEST(find_proof_game, works_without_a_table_of_the_callers) {
+  board_position const target =
+      position_of("rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6");
+  expect_proof_of(find_proof_game({target}), target, "without a table");
+}
+
+} // namespace

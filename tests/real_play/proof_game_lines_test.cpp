@@ -1,0 +1,76 @@
+// Proof games for chess.js to replay: the ends of seeded random games of
+// 2 to 12 plies, with the en-passant square written both ways, and
+// hand-made targets, each with the game the search finds, a line
+// "TARGET FEN<TAB>MOVETEXT" in the file named in WENDLE_PROOF_GAMES
+// (real_play/replay_proof_games.js reads it). Every target here has a game
+// within the default limit, so each must get one.
+#include "../random_game.hpp"
+#include "proof_game/en_passant_capture.hpp"
+#include "wendle/proof_game.hpp"
+#include "wendle/read_fen.hpp"
+#include "wendle/text_buffer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string fen_of(board_position const& position) {
+  std::array<char, 128> storage{};
+  text_buffer out(storage.data(), storage.size());
+  write_fen_fields(position, out);
+  return std::string(out.text());
+}
+
+std::vector<board_position> targets() {
+  std::vector<board_position> made;
+  random_draws draws{7151};
+  for (int game = 0; game < 150; ++game) {
+    int const plies = 2 + static_cast<int>(draws.below(11));
+    board_position target = random_game(draws, plies).back();
+    made.push_back(target);
+    if (target.en_passant != no_square && !has_en_passant_capture(target)) {
+      target.en_passant = no_square;
+      made.push_back(target);
+    }
+  }
+  for (char const* const fen : {
+           "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
+           "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6",
+           "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq -",
+           "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPPBPPP/RNBQ1RK1 b kq -",
+           "1Q1qkbnr/1bpppppp/2n5/8/8/8/1PPPPPPP/RNBQKBNR b KQk -",
+           "rnbqk2N/pppp3p/3b3n/8/8/8/PPP1PPPP/RNBQKBNR b KQq -",
+       }) {
+    fen_reading const reading = read_fen(fen);
+    EXPECT_TRUE(reading.ok()) << fen;
+    made.push_back(reading.position);
+  }
+  return made;
+}
+
+TEST(proof_games, are_written_for_chess_js_to_replay) {
+  char const* const file = std::getenv("WENDLE_PROOF_GAMES");
+  ASSERT_NE(file, nullptr) << "WENDLE_PROOF_GAMES is not set";
+  std::ofstream output(file);
+  ASSERT_TRUE(output) << file;
+  static proof_game_table table;
+  for (board_position const& target : targets()) {
+    proof_game const game =
+        find_proof_game({target, default_proof_limit, &table});
+    ASSERT_EQ(game.outcome, proof_outcome::found) << fen_of(target);
+    std::array<char, std::size_t{12} * most_proof_plies> storage{};
+    text_buffer movetext(storage.data(), storage.size());
+    write_proof_game_pgn(game, movetext);
+    ASSERT_FALSE(movetext.overflowed());
+    output << fen_of(target) << '\t' << movetext.text() << '\n';
+  }
+  ASSERT_TRUE(output.flush()) << file;
+}
+
+} // namespace
