@@ -67,4 +67,4 @@ struct position_analysis {
 // The capture search runs only on positions the checks before it leave
 // open, whose pawns and kings it can model.
 position_analysis analyse_position(board_position const& board,
-                                   analysis_settings settings = {});
+                                   analysis_settings const& settings = {});

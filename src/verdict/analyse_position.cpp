@@ -148,7 +148,7 @@ void judge_last_move(board_position const& board, board_square pinned,
 } // namespace
 
 position_analysis analyse_position(board_position const& board,
-                                   analysis_settings settings) {
+                                   analysis_settings const& settings) {
   position_analysis analysis;
   std::array<int, 2> const men{count_of(board.all_of(colour::white)),
                                count_of(board.all_of(colour::black))};
