@@ -23,6 +23,10 @@ enum class reason : std::uint8_t {
 };
 
 inline constexpr int reason_count = 11;
+// A reason added to the enum but not counted (or the other way round)
+// stops the build here; one left out of the table stops it below.
+static_assert(static_cast<int>(reason::no_last_move) + 1 == reason_count,
+              "reason_count counts the reasons, no_last_move the last");
 
 using reason_set = std::uint16_t;
 
