@@ -1,3 +1,4 @@
+#include "golden_file.hpp"
 #include "input_file.hpp"
 #include "refused_case.hpp"
 #include "run_program.hpp"
@@ -22,6 +23,15 @@ namespace {
 std::string const start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 std::string const header =
     "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_captures\n";
+
+// A capture, an impossible position, one the search does not settle within
+// its limit, an error line and a double step.
+std::string const prove_input =
+    "rnbqkbnr/ppp1pppp/8/3P4/8/8/PPPP1PPP/RNBQKBNR b KQkq - id \"exd5\";\n"
+    "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w\n"
+    "4k3/8/8/8/8/8/8/4K3 w - -\n"
+    "8/8\n"
+    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n";
 
 struct batch_case {
   std::string what;
@@ -148,6 +158,15 @@ std::vector<batch_case> const batch_cases{
    "\"white\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a2\":\"a\",\"b2\":\"b\",\"c2\":\"c\",\"d2\":\"d\",\"e2\":\"e\",\"f2\":\"f\",\"g2\":\"g\",\"h2\":\"h\"}},"
    "\"black\":{\"pawns\":8,\"men\":16,\"opponent_missing\":0,\"pawn_captures\":0,\"promotions\":0,\"origins\":{\"a7\":\"a\",\"b7\":\"b\",\"c7\":\"c\",\"d7\":\"d\",\"e7\":\"e\",\"f7\":\"f\",\"g7\":\"g\",\"h7\":\"h\"}}}\n",
    0},
+  {"--prove: legal with the game as the last column, - where none is found "
+   "(the limit, an impossible position, an error line)",
+   prove_input, {"--prove", "--proof-limit", "1000", "--keys"},
+   read_golden("batch_prove_keys.tsv"), 1},
+  {"--prove in JSON: the legal and proof_game members",
+   prove_input, {"--format=json", "--prove", "--proof-limit=1000"},
+   read_golden("batch_prove.jsonl"), 1},
+  {"--prove on an empty input: the header with its column",
+   "", {"--prove"}, "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_captures\tproof_game\n", 0},
   {"an empty input gives the header alone", "", {}, header, 0},
   {"an empty input in JSON gives nothing", "", {"--format=json"}, "", 0},
 };
@@ -245,6 +264,8 @@ std::vector<refused_case> const refused_cases{
   {{"--batch", "--format=xml"}, usage_error("--format is tsv or json, not xml")},
   {{"--batch", "--search-limit=-5"}, usage_error("--search-limit must be a positive whole number of states (at most 1000000000000), not -5")},
   {{"--batch", "--formats"}, usage_error("unknown option --formats")},
+  {{"--batch", "--prove", "--proof-limit", "0"}, usage_error("--proof-limit must be a positive whole number of positions (at most 1000000000000), not 0")},
+  {{"--batch", "--proof-limit=5"}, usage_error("--proof-limit sets the work of --prove, which is not given")},
   {{"--batch", "-j", "2"}, usage_error("unknown option -j")},
   {{"--batch", "--progress=yes"}, usage_error("--progress takes no value")},
   // Options of the other form say whose they are.

@@ -56,6 +56,16 @@ std::vector<golden_case> const golden_cases{
   // operations still, not a second position.
   {"fen_after_e4.json", {"--fen", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 id \"8/8/8/8/8/8/8/K6k; a/b\"; c0 \"x\";", "--json"}},
   {"fen_undecided.out", {"--fen", "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1", "--search-limit=1000"}},
+  // --prove: a game found (castling rights lost by castling, an
+  // en-passant square made by the last move), one cut off by its limit,
+  // and an impossible position, which is not searched and reads as
+  // without --prove.
+  {"fen_prove_castled.out", {"--fen", "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1 b kq -", "--prove"}},
+  {"fen_prove_en_passant.json", {"--prove", "--fen", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6", "--json"}},
+  {"fen_prove_limit.out", {"--fen", "4k3/8/8/8/8/8/8/4K3 w - -", "--prove", "--proof-limit", "100"}},
+  {"fen_prove_limit.out", {"--fen", "4k3/8/8/8/8/8/8/4K3 w - -", "--proof-limit=100", "--prove"}},
+  {"fen_prove_impossible.json", {"--fen", "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w", "--prove", "--json"}},
+  {"fen_pawn_captures.out", {"--fen", "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w", "--prove"}},
 };
 // clang-format on
 
@@ -98,6 +108,13 @@ std::vector<refused_case> const refused_cases{
   {{"--fen", lone_kings, "--search-limit", "1e6"}, usage_error("--search-limit must be a positive whole number of states (at most 1000000000000), not 1e6")},
   {{"--fen", lone_kings, "--search-limit=1000000000001"}, usage_error("--search-limit must be a positive whole number of states (at most 1000000000000), not 1000000000001")},
   {{"--fen", lone_kings, "--search-limit"}, usage_error("--search-limit needs a value")},
+  {{"--fen", lone_kings, "--prove", "--proof-limit", "0"}, usage_error("--proof-limit must be a positive whole number of positions (at most 1000000000000), not 0")},
+  {{"--fen", lone_kings, "--prove", "--proof-limit=-3"}, usage_error("--proof-limit must be a positive whole number of positions (at most 1000000000000), not -3")},
+  {{"--fen", lone_kings, "--prove", "--proof-limit", "1e6"}, usage_error("--proof-limit must be a positive whole number of positions (at most 1000000000000), not 1e6")},
+  {{"--fen", lone_kings, "--prove", "--proof-limit=1000000000001"}, usage_error("--proof-limit must be a positive whole number of positions (at most 1000000000000), not 1000000000001")},
+  {{"--fen", lone_kings, "--prove", "--proof-limit"}, usage_error("--proof-limit needs a value")},
+  {{"--fen", lone_kings, "--proof-limit", "100"}, usage_error("--proof-limit sets the work of --prove, which is not given")},
+  {{"--fen", lone_kings, "--prove=yes"}, usage_error("--prove takes no value")},
   {{"--fen", "-", "w"}, usage_error("--fen - reads the FEN from standard input and takes no fields after it")},
   // A second position after the first, as one argument or as fields.
   {{"--fen", lone_kings + " w - - 0 1", "8/8/8/8/8/8/8/k6K w - - 0 1"}, usage_error("--fen takes one position, and a second FEN follows the first (use --batch for several)")},
@@ -230,6 +247,11 @@ std::vector<verdict_status_case> const verdict_status_cases{
   {{"--fen", "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1", "--search-limit", "1000"}, 2},
   // Without the search the same position is possible.
   {{"--fen", "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1", "--no-capture-search"}, 0},
+  // legal is possible proved: 0; a game does not change impossible, nor
+  // possible? when the search gives up.
+  {{"--fen", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", "--prove"}, 0},
+  {{"--fen", "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w", "--prove", "--json"}, 1},
+  {{"--fen", "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1", "--search-limit", "1000", "--prove", "--proof-limit", "100"}, 2},
 };
 // clang-format on
 

@@ -95,13 +95,17 @@ void write_error(batch_input const& input, std::string_view file,
   out.put(message.text());
   out.put("\t-\t-");
   put_added_columns(file, request.keys, {}, out);
+  if (request.proof.prove) {
+    out.put("\t-");
+  }
   out.put('\n');
 }
 
 } // namespace
 
-std::string_view tsv_header(bool file_column, bool key_column) {
-  constexpr std::array<std::string_view, 4> headers{
+std::string_view tsv_header(bool file_column, bool key_column,
+                            bool proof_column) {
+  constexpr std::array<std::string_view, 8> headers{
       "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
       "captures\n",
       "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
@@ -109,8 +113,17 @@ std::string_view tsv_header(bool file_column, bool key_column) {
       "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
       "captures\tkey\n",
       "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
-      "captures\tfile\tkey\n"};
-  return headers[(file_column ? 1U : 0U) + (key_column ? 2U : 0U)];
+      "captures\tfile\tkey\n",
+      "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
+      "captures\tproof_game\n",
+      "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
+      "captures\tfile\tproof_game\n",
+      "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
+      "captures\tkey\tproof_game\n",
+      "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_"
+      "captures\tfile\tkey\tproof_game\n"};
+  return headers[(file_column ? 1U : 0U) + (key_column ? 2U : 0U) +
+                 (proof_column ? 4U : 0U)];
 }
 
 bool write_batch_line(batch_input const& input, std::string_view file,
@@ -123,23 +136,30 @@ bool write_batch_line(batch_input const& input, std::string_view file,
   }
   position_analysis const analysis =
       analyse_position(reading.position, request.analysis);
+  position_proof const proof = prove_position(
+      reading.position, analysis, request.proof, request.proof_table);
+  position_proof const* const shown = request.proof.prove ? &proof : nullptr;
   if (request.format == batch_format::json) {
-    write_json_line(input, file, request.keys, reading.fields, analysis, out);
+    write_json_line(input, file, request.keys, reading.fields, analysis, out,
+                    shown);
   } else {
-    write_tsv_line(input, file, request.keys, reading.fields, analysis, out);
+    write_tsv_line(input, file, request.keys, reading.fields, analysis, out,
+                   shown);
   }
   return true;
 }
 
 void write_tsv_line(batch_input const& input, std::string_view file,
                     bool key_column, fen_fields const& fields,
-                    position_analysis const& analysis, text_buffer& out) {
+                    position_analysis const& analysis, text_buffer& out,
+                    position_proof const* proof) {
   out.put_number(input.number);
   out.put('\t');
   write_fen_fields(fields, out);
-  out.put(analysis.impossible()     ? "\timpossible\t"
-          : analysis.undecided != 0 ? "\tpossible?\t"
-                                    : "\tpossible\t");
+  out.put(proof != nullptr && proof->legal() ? "\tlegal\t"
+          : analysis.impossible()            ? "\timpossible\t"
+          : analysis.undecided != 0          ? "\tpossible?\t"
+                                             : "\tpossible\t");
   put_reason_codes(analysis, out);
   out.put('\t');
   put_captures(analysis.of(colour::white).origins, out);
@@ -154,12 +174,17 @@ void write_tsv_line(batch_input const& input, std::string_view file,
                           : epd_key{},
                       out);
   }
+  if (proof != nullptr) {
+    out.put('\t');
+    write_proof_column(*proof, out);
+  }
   out.put('\n');
 }
 
 void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
-                     position_analysis const& analysis, text_buffer& out) {
+                     position_analysis const& analysis, text_buffer& out,
+                     position_proof const* proof) {
   put_json_start(input, file, out);
   // Asked for, and present only for a line that names itself.
   epd_key const key =
@@ -170,5 +195,8 @@ void write_json_line(batch_input const& input, std::string_view file, bool keys,
   }
   out.put(',');
   write_position_members(fields, analysis, out);
+  if (proof != nullptr) {
+    write_proof_members(*proof, out);
+  }
   out.put("}\n");
 }

@@ -1,6 +1,7 @@
 // One output line of batch mode for one input line, as TSV or as JSON.
 #pragma once
 
+#include "cli/position_proof.hpp"
 #include "wendle/analyse_position.hpp"
 #include "wendle/read_fen.hpp"
 #include "wendle/text_buffer.hpp"
@@ -21,21 +22,26 @@ struct batch_input {
 struct batch_request {
   batch_format format = batch_format::tsv;
   analysis_settings analysis;
-  bool keys = false; // each line's EPD key: a TSV column, a JSON member
+  bool keys = false;    // each line's EPD key: a TSV column, a JSON member
+  proof_settings proof; // --prove: a proof_game column, JSON members
+  proof_game_table* proof_table = nullptr; // the thread's, or null
 };
 
 // The most a line's output can need beyond what it echoes: its input text
 // and its file name, each byte of which takes 6 at most (\u00XX in JSON).
-inline constexpr std::size_t batch_line_room = 4096;
+// (A proof game takes 11 characters a ply at most, 1,320 in all.)
+inline constexpr std::size_t batch_line_room = 6144;
 constexpr std::size_t batch_output_room(std::size_t line_length,
                                         std::size_t file_length) {
   return (line_length + file_length) * 6 + batch_line_room;
 }
 
 // The TSV header line: six columns, then file when lines carry one (more
-// than one FILE is read) and key when asked. The added columns come last,
-// so that the first six stand where they always stood.
-std::string_view tsv_header(bool file_column, bool key_column);
+// than one FILE is read), key when asked and proof_game with --prove. The
+// added columns come last, so that the first six stand where they always
+// stood.
+std::string_view tsv_header(bool file_column, bool key_column,
+                            bool proof_column = false);
 
 // Reads, analyses and writes one input line, newline included; file is the
 // name of the FILE it comes from, empty when only one FILE is read.
@@ -43,10 +49,13 @@ std::string_view tsv_header(bool file_column, bool key_column);
 bool write_batch_line(batch_input const& input, std::string_view file,
                       batch_request const& request, text_buffer& out);
 
-// The output line of an analysed position, newline included.
+// The output line of an analysed position, newline included; proof is the
+// proof-game search's result with --prove, null without.
 void write_tsv_line(batch_input const& input, std::string_view file,
                     bool key_column, fen_fields const& fields,
-                    position_analysis const& analysis, text_buffer& out);
+                    position_analysis const& analysis, text_buffer& out,
+                    position_proof const* proof = nullptr);
 void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
-                     position_analysis const& analysis, text_buffer& out);
+                     position_analysis const& analysis, text_buffer& out,
+                     position_proof const* proof = nullptr);

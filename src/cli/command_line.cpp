@@ -23,8 +23,10 @@ enum class option_name : std::uint8_t {
   no_capture_search,
   always_search,
   no_retractions,
+  prove,
+  proof_limit,
 };
-constexpr std::size_t option_count = 15;
+constexpr std::size_t option_count = 17;
 
 enum class option_value : std::uint8_t {
   none,
@@ -65,6 +67,9 @@ constexpr std::array<option_entry, option_count> option_table{{
      in_both},
     {"no-retractions", 0, option_name::no_retractions, option_value::none,
      in_both},
+    {"prove", 0, option_name::prove, option_value::none, in_both},
+    {"proof-limit", 0, option_name::proof_limit, option_value::required,
+     in_both},
 }};
 
 // A row stands at its own name's place, so that a name indexes the table.
@@ -80,6 +85,7 @@ static_assert(rows_in_order());
 
 constexpr int most_jobs = 512;
 constexpr long most_search_limit = 1000000000000;
+constexpr long most_proof_limit = 1000000000000;
 
 // What one pass over argv gathers: the options' places and raw values, the
 // FEN's fields and the arguments no option took.
@@ -249,6 +255,9 @@ private:
     case option_name::no_retractions:
       into_.analysis.last_move = false;
       break;
+    case option_name::prove:
+      into_.proof.prove = true;
+      break;
     default: // the forms, read from the places
       break;
     }
@@ -311,6 +320,27 @@ private:
       }
       into_.analysis.search_limit = number;
     }
+    return read_proof_limit();
+  }
+
+  // A limit without --prove would set the work of a search that never
+  // runs: refused, as a mistyped command line most likely is.
+  bool read_proof_limit() {
+    if (!given(option_name::proof_limit)) {
+      return true;
+    }
+    long number = 0;
+    if (!read_whole_number(value(option_name::proof_limit), 1, most_proof_limit,
+                           number)) {
+      return fail({"--proof-limit must be a positive whole number of "
+                   "positions (at most 1000000000000), not "},
+                  value(option_name::proof_limit));
+    }
+    if (!given(option_name::prove)) {
+      return fail({"--proof-limit sets the work of --prove, which is not "
+                   "given"});
+    }
+    into_.proof.limit = number;
     return true;
   }
 

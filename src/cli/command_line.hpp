@@ -6,6 +6,7 @@
 
 #include "cli/batch_line.hpp"
 #include "cli/byte_store.hpp"
+#include "cli/position_proof.hpp"
 #include "wendle/analyse_position.hpp"
 #include "wendle/text_buffer.hpp"
 
@@ -44,6 +45,7 @@ struct batch_options {
 struct command {
   program_form form = program_form::help;
   analysis_settings analysis;
+  proof_settings proof; // --prove, --proof-limit
   fen_options fen;
   batch_options batch;
 };

@@ -5,6 +5,7 @@
 #include "cli/escaped_text.hpp"
 #include "cli/line_reader.hpp"
 #include "cli/messages.hpp"
+#include "cli/position_proof.hpp"
 #include "output/output_buffer.hpp"
 #include "position_reports/last_move_report.hpp"
 #include "position_reports/sequence_report.hpp"
@@ -23,6 +24,8 @@ namespace {
 // Room for the text report of any position (96 origin lines at most),
 // with the explanation's 46 steps and 40 last moves at most.
 constexpr std::size_t report_room = 32768;
+// The proof lines: 11 characters a ply of the game at most, and the FEN.
+constexpr std::size_t proof_room = 2048;
 
 // --exit-status: the verdict as the status.
 constexpr int impossible_status = 1;
@@ -108,6 +111,7 @@ int refuse_fen(fen_options const& fen, std::string_view text,
                  name.text()});
 }
 
+// legal gives 0, as possible does: the position is not impossible.
 int verdict_status(position_analysis const& analysis) {
   if (analysis.impossible()) {
     return impossible_status;
@@ -117,7 +121,8 @@ int verdict_status(position_analysis const& analysis) {
 
 } // namespace
 
-int run_fen_form(fen_options const& fen, analysis_settings const& settings) {
+int run_fen_form(fen_options const& fen, analysis_settings const& settings,
+                 proof_settings const& proof_request) {
   byte_store input;
   std::string_view text = fen.text();
   if (fen.from_input) {
@@ -139,13 +144,24 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings) {
   }
   position_analysis const analysis =
       analyse_position(reading.position, settings);
+  proof_table_holder const table(proof_request.prove);
+  position_proof const proof =
+      prove_position(reading.position, analysis, proof_request, table.table());
   std::array<char, report_room> storage{};
   text_buffer out(storage.data(), storage.size());
   if (fen.json) {
-    write_position_json(reading.fields, analysis, out);
-    out.put('\n');
+    out.put('{');
+    write_position_members(reading.fields, analysis, out);
+    if (proof_request.prove) {
+      write_proof_members(proof, out);
+    }
+    out.put("}\n");
   } else {
-    write_text_report(reading.fields, reading.position, analysis, out);
+    std::array<char, proof_room> proof_storage{};
+    text_buffer proof_text(proof_storage.data(), proof_storage.size());
+    write_proof_lines(proof, reading.position, proof_text);
+    write_text_report(reading.fields, reading.position, analysis, out,
+                      {proof.legal(), proof_text.text()});
     if (fen.explain) {
       write_capture_explanation(reading.position, analysis, out);
       write_last_move_explanation(reading.position, analysis, out);

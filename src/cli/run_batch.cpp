@@ -165,8 +165,10 @@ struct alignas(64) chunk {
   // All lines on the calling thread, as one piece.
   void process_all(batch_request const& request) {
     search_memory memory;
+    proof_table_holder const table(request.proof.prove);
     batch_request remembering = request;
     remembering.analysis.memory = &memory;
+    remembering.proof_table = table.table();
     had_errors = !process(0, lines.size(), remembering, output);
     open_pieces();
     if (lines.size() != 0) {
@@ -347,8 +349,10 @@ private:
     byte_store lines_done;
     // Lines of one game come in turn, and mostly to one worker.
     search_memory memory;
+    proof_table_holder const table(request_.proof.prove);
     batch_request request = request_;
     request.analysis.memory = &memory;
+    request.proof_table = table.table();
     pthread_mutex_lock(&mutex_);
     worker_range& own = ranges_[started_++];
     for (;;) {
@@ -633,7 +637,8 @@ int read_files(plain_store<batch_file>& files, batch_options const& options,
   bool const named = files.size() > 1;
   bool written = true;
   if (options.format == batch_format::tsv) {
-    written = write_all(1, tsv_header(named, options.keys));
+    written =
+        write_all(1, tsv_header(named, options.keys, request.proof.prove));
   }
   // Large (a slot per possible job), so on the heap, not the stack.
   void* const memory = std::malloc(sizeof(batch_pipeline));
@@ -676,7 +681,8 @@ int read_files(plain_store<batch_file>& files, batch_options const& options,
 
 } // namespace
 
-int run_batch(batch_options const& options, analysis_settings const& analysis) {
+int run_batch(batch_options const& options, analysis_settings const& analysis,
+              proof_settings const& proof) {
   plain_store<char const*> standard_input;
   if (options.files.size() == 0) {
     standard_input.push_back("-");
@@ -690,8 +696,9 @@ int run_batch(batch_options const& options, analysis_settings const& analysis) {
                         files, status)) {
     return status;
   }
-  status = read_files(files, options,
-                      batch_request{options.format, analysis, options.keys});
+  status =
+      read_files(files, options,
+                 batch_request{options.format, analysis, options.keys, proof});
   close_batch_files(files);
   return status;
 }

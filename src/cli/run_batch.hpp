@@ -9,4 +9,5 @@
 // were errors, 255 after a message: a file that cannot be read (every one
 // is checked before anything is written), or output that cannot be
 // written.
-int run_batch(batch_options const& options, analysis_settings const& analysis);
+int run_batch(batch_options const& options, analysis_settings const& analysis,
+              proof_settings const& proof);

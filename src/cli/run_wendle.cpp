@@ -39,9 +39,9 @@ int run_wendle(int argc, char const* const* argv) {
   case program_form::version:
     return write_text("wendle " WENDLE_VERSION "\n");
   case program_form::fen:
-    return run_fen_form(request.fen, request.analysis);
+    return run_fen_form(request.fen, request.analysis, request.proof);
   case program_form::batch:
-    return run_batch(request.batch, request.analysis);
+    return run_batch(request.batch, request.analysis, request.proof);
   }
   return failure_status;
 }

@@ -278,8 +278,11 @@ void put_origins(char label, pawn_origins const& pawns, text_buffer& out) {
 } // namespace
 
 void write_text_report(fen_fields const& fields, board_position const& board,
-                       position_analysis const& analysis, text_buffer& out) {
-  if (analysis.impossible()) {
+                       position_analysis const& analysis, text_buffer& out,
+                       proof_lines const& proof) {
+  if (proof.legal) {
+    out.put("legal: a game reaches it\n");
+  } else if (analysis.impossible()) {
     out.put("impossible\n");
     reason_lines const lines{board, analysis, out};
     for (reason_entry const& entry : reason_table) {
@@ -290,6 +293,7 @@ void write_text_report(fen_fields const& fields, board_position const& board,
   } else {
     out.put("possible: no contradiction found\n");
   }
+  out.put(proof.text);
   if (analysis.left_open(reason::capture_sequence)) {
     out.put("undecided: capture-sequence: the capture search stopped at its "
             "limit of ");

@@ -8,5 +8,15 @@
 #include "wendle/read_fen.hpp"
 #include "wendle/text_buffer.hpp"
 
+#include <string_view>
+
+// What a proof-game search adds: whether it proved the position legal, and
+// its lines, which follow the verdict.
+struct proof_lines {
+  bool legal = false;
+  std::string_view text;
+};
+
 void write_text_report(fen_fields const& fields, board_position const& board,
-                       position_analysis const& analysis, text_buffer& out);
+                       position_analysis const& analysis, text_buffer& out,
+                       proof_lines const& proof = {});

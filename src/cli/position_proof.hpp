@@ -1,0 +1,69 @@
+// --prove: the proof-game search run on a position the analysis leaves
+// possible, and the game written into the reports (text, JSON, TSV).
+#pragma once
+
+#include "wendle/analyse_position.hpp"
+#include "wendle/board_position.hpp"
+#include "wendle/proof_game.hpp"
+#include "wendle/text_buffer.hpp"
+
+#include <cstdint>
+
+struct proof_settings {
+  bool prove = false;
+  long limit = default_proof_limit; // positions of work a position
+};
+
+enum class proof_result : std::uint8_t {
+  not_searched, // not asked for, or the position is impossible
+  found,
+  none_within_plies,
+  limit_reached,
+};
+
+struct position_proof {
+  proof_result result = proof_result::not_searched;
+  long limit = 0;
+  proof_game game;
+
+  [[nodiscard]] bool legal() const { return result == proof_result::found; }
+};
+
+// The search runs only where asked and where the analysis finds the
+// position not impossible: an impossible position has been proved
+// unreachable, so no game can reach it and the search would only spend
+// its limit. table may be null (the search then keeps a smaller one).
+position_proof prove_position(board_position const& position,
+                              position_analysis const& analysis,
+                              proof_settings const& settings,
+                              proof_game_table* table);
+
+// A proof_game_table for one thread, on the heap (a megabyte is too much
+// for a worker's stack), taken only when --prove is given. Null when not
+// asked for or when memory runs out: the search then works with its own
+// smaller table, slower but with the same games.
+class proof_table_holder {
+public:
+  explicit proof_table_holder(bool wanted);
+  ~proof_table_holder();
+  proof_table_holder(proof_table_holder const&) = delete;
+  proof_table_holder& operator=(proof_table_holder const&) = delete;
+  proof_table_holder(proof_table_holder&&) = delete;
+  proof_table_holder& operator=(proof_table_holder&&) = delete;
+  [[nodiscard]] proof_game_table* table() const { return table_; }
+
+private:
+  proof_game_table* table_ = nullptr;
+};
+
+// ,"legal":true,"proof_game":"1. e4 e5" or ,"legal":false,"proof_game":null
+void write_proof_members(position_proof const& proof, text_buffer& out);
+
+// The TSV column's text: the movetext, or "-" when no game was found.
+void write_proof_column(position_proof const& proof, text_buffer& out);
+
+// The text report's lines after its verdict: the game and the position it
+// ends on when one was found, else why none was, and nothing when no
+// search ran.
+void write_proof_lines(position_proof const& proof,
+                       board_position const& position, text_buffer& out);
