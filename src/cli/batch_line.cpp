@@ -126,33 +126,14 @@ std::string_view tsv_header(bool file_column, bool key_column,
                  (proof_column ? 4U : 0U)];
 }
 
-bool write_batch_line(batch_input const& input, std::string_view file,
-                      batch_request const& request, text_buffer& out) {
-  fen_reading const reading =
-      input.too_long ? fen_reading{} : read_fen(input.text);
-  if (input.too_long || !reading.ok()) {
-    write_error(input, file, request, reading.error, out);
-    return false;
-  }
-  position_analysis const analysis =
-      analyse_position(reading.position, request.analysis);
-  position_proof const proof = prove_position(
-      reading.position, analysis, request.proof, request.proof_table);
-  position_proof const* const shown = request.proof.prove ? &proof : nullptr;
-  if (request.format == batch_format::json) {
-    write_json_line(input, file, request.keys, reading.fields, analysis, out,
-                    shown);
-  } else {
-    write_tsv_line(input, file, request.keys, reading.fields, analysis, out,
-                   shown);
-  }
-  return true;
-}
+namespace {
 
-void write_tsv_line(batch_input const& input, std::string_view file,
-                    bool key_column, fen_fields const& fields,
-                    position_analysis const& analysis, text_buffer& out,
-                    position_proof const* proof) {
+// The TSV line, put in place at each caller: the plain line is the
+// batch's inner loop.
+[[gnu::always_inline]] inline void
+put_tsv_line(batch_input const& input, std::string_view file, bool key_column,
+             fen_fields const& fields, position_analysis const& analysis,
+             text_buffer& out, position_proof const* proof) {
   out.put_number(input.number);
   out.put('\t');
   write_fen_fields(fields, out);
@@ -179,6 +160,54 @@ void write_tsv_line(batch_input const& input, std::string_view file,
     write_proof_column(*proof, out);
   }
   out.put('\n');
+}
+
+// With --prove: the search, and the line with its game. A proof and its
+// game are big to make, so the plain line, far the most common, stays
+// apart from them.
+[[gnu::noinline]] void
+write_proved_line(batch_input const& input, std::string_view file,
+                  batch_request const& request, fen_reading const& reading,
+                  position_analysis const& analysis, text_buffer& out) {
+  position_proof const proof = prove_position(
+      reading.position, analysis, request.proof, request.proof_table);
+  if (request.format == batch_format::json) {
+    write_json_line(input, file, request.keys, reading.fields, analysis, out,
+                    &proof);
+  } else {
+    put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
+                 &proof);
+  }
+}
+
+} // namespace
+
+bool write_batch_line(batch_input const& input, std::string_view file,
+                      batch_request const& request, text_buffer& out) {
+  fen_reading const reading =
+      input.too_long ? fen_reading{} : read_fen(input.text);
+  if (input.too_long || !reading.ok()) {
+    write_error(input, file, request, reading.error, out);
+    return false;
+  }
+  position_analysis const analysis =
+      analyse_position(reading.position, request.analysis);
+  if (request.proof.prove) {
+    write_proved_line(input, file, request, reading, analysis, out);
+  } else if (request.format == batch_format::json) {
+    write_json_line(input, file, request.keys, reading.fields, analysis, out);
+  } else {
+    put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
+                 nullptr);
+  }
+  return true;
+}
+
+void write_tsv_line(batch_input const& input, std::string_view file,
+                    bool key_column, fen_fields const& fields,
+                    position_analysis const& analysis, text_buffer& out,
+                    position_proof const* proof) {
+  put_tsv_line(input, file, key_column, fields, analysis, out, proof);
 }
 
 void write_json_line(batch_input const& input, std::string_view file, bool keys,
