@@ -360,6 +360,37 @@ TEST(find_proof_game, finds_none_where_there_is_none_in_reach) {
   }
 }
 
+// Where the shortest-game rounds run out of their share of the work, the
+// rest goes to rounds that take a longer game: every game they hand out
+// must still replay to the target, keep the rules and fit the ply cap, and
+// some of the ends of longer random games must get one.
+TEST(find_proof_game, takes_a_longer_game_past_the_shortest_rounds) {
+  random_draws draws{90210};
+  int longer = 0; // games longer than the one that made the target
+  for (int games = 0; games < 24; ++games) {
+    int const plies = 21 + static_cast<int>(draws.below(20));
+    std::vector<board_position> const game = random_game(draws, plies);
+    int const length = static_cast<int>(game.size()) - 1;
+    board_position const& target = game.back();
+    for (int const most_plies : {most_proof_plies, length + 10}) {
+      proof_game const proof = find_proof_game(
+          {target, default_proof_limit / 4, &shared_table(), most_plies});
+      EXPECT_LE(proof.nodes, default_proof_limit / 4) << fen_of(target);
+      if (proof.outcome != proof_outcome::found) {
+        EXPECT_EQ(proof.outcome, proof_outcome::limit_reached)
+            << fen_of(target);
+        continue;
+      }
+      expect_proof_of(proof, target, fen_of(target));
+      EXPECT_LE(proof.plies, most_plies) << fen_of(target);
+      EXPECT_EQ(proof.plies % 2, length % 2) << fen_of(target);
+      longer += proof.plies > length ? 1 : 0;
+    }
+  }
+  // The shortest rounds alone never give a game longer than one known.
+  EXPECT_GT(longer, 0);
+}
+
 // Without a table of the caller's the search keeps its own.
 TEST(find_proof_game, works_without_a_table_of_the_callers) {
   board_position const target =

@@ -96,11 +96,14 @@ struct proof_game {
   std::array<proof_move, most_proof_plies> moves{};
 };
 
-// The shortest game, by iterative deepening on an admissible bound of the
-// plies left, for a target with one king a side; a game is found only if
-// it holds no fivefold repetition and no 150 plies without a capture or a
-// pawn move. none_within_plies says nothing of longer games, so it is no
-// proof that the target is impossible.
+// A game to the target, with one king a side: first the shortest, by
+// iterative deepening on an admissible bound of the plies left, within a
+// quarter of the limit; past that, the rest of the limit goes to rounds
+// that accept a longer game (at most most_plies all the same). A game is
+// found only if it holds no fivefold repetition and no 150 plies without a
+// capture or a pawn move. none_within_plies (from the shortest-game rounds
+// only) says nothing of longer games, so it is no proof that the target is
+// impossible.
 proof_game find_proof_game(proof_game_request const& request);
 
 // The game as PGN movetext in SAN from the standard start, "1. e4 e5

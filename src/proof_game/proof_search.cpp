@@ -15,6 +15,26 @@
 // two visits could be left out), so it holds no fivefold repetition, and
 // the rounds stop below 150 plies, so no line holds 150 plies without a
 // capture or a pawn move.
+//
+// When the shortest-game rounds use up their share of the work limit, the
+// rest goes to rounds that accept a longer game: a line is cut where
+// weight times the bound exceeds the budget left, a budget that starts at
+// weight times the start's bound and grows each round to the least value
+// a cut line would have needed. Each ply costs one unit of budget and each
+// ply the bound falls by frees weight units, so lines that make progress
+// may spend plies on the way (a tempo, a detour round a man in the way),
+// while lines that make none are cut early; a game found is any game, not
+// a shortest one. Such a game may repeat a position, which a shortest game
+// never does, so a line is cut where it comes back to a position already
+// on it: the game through the shorter line reaches the same positions
+// after it. A failure is remembered with the budget it failed with, the
+// same property of the position alone but for the ply cap (most_plies),
+// which is the line's: a position that failed only by the cap may be cut
+// later on a shorter line that would have got through. So these rounds
+// may miss a game and rule none out (their end is the limit's, never
+// none_within_plies), but every game they find reaches the target, and
+// every game, shortest or not, is checked against the rules before it is
+// handed out.
 
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
@@ -43,13 +63,25 @@ public:
          std::size_t size)
       : target_(make_bound_target(request.target)), limit_(request.limit),
         table_(table), mask_(size - 1) {
-    std::fill(table_, table_ + size, table_entry{0, -1});
+    clear_table();
   }
 
   proof_game run(int most_plies);
 
 private:
   outcome search(board_position const& position, int ply, int plies_left);
+  // Rounds at budgets from first_budget up, each the least budget a cut
+  // line of the last needed (by two with weight 1, the bound's parity),
+  // until a game is found, the rounds pass most_plies, or nodes_ reaches
+  // stop_at.
+  outcome rounds(int first_budget, long stop_at);
+  void clear_table() {
+    std::fill(table_, table_ + mask_ + 1, table_entry{0, -1});
+  }
+  [[nodiscard]] bool on_line(std::uint64_t key, int ply) const {
+    return std::find(keys_.begin(), keys_.begin() + ply, key) !=
+           keys_.begin() + ply;
+  }
   [[nodiscard]] bool failed_before(std::uint64_t key, int plies_left) const {
     table_entry const& entry = table_[key & mask_];
     return entry.key == key && entry.plies_failed >= plies_left;
@@ -60,12 +92,28 @@ private:
 
   bound_target target_;
   long limit_;
+  long stop_at_ = 0;
   long nodes_ = 0;
+  int weight_ = 1;
+  int most_plies_ = 0;
+  int extra_needed_ = 0; // the least budget a line cut this round lacked
   table_entry* table_;
   std::size_t mask_;
   int found_plies_ = 0;
   std::array<chess_move, most_proof_plies> line_{};
+  std::array<std::uint64_t, most_proof_plies + 1> keys_{};
 };
+
+// The rounds in turn: the shortest-game ones (weight 1), then longer-game
+// ones of several weights, each up to its share of the work limit in
+// sixteenths (what one leaves goes to the next). Different weights reach
+// different targets: a low one finds games that need detours, a high one
+// games that need a long straight run.
+struct phase {
+  int weight;
+  long sixteenths;
+};
+constexpr std::array<phase, 5> phases{{{1, 4}, {4, 4}, {3, 3}, {2, 2}, {5, 3}}};
 
 // A move to try and the bound of the position it leads to.
 struct candidate {
@@ -83,22 +131,29 @@ outcome prover::search(board_position const& position, int ply,
     return outcome::found;
   }
   std::uint64_t const key = position_key(position);
-  if (plies_left == 0 || failed_before(key, plies_left)) {
+  if (plies_left == 0 || ply == most_plies_ || failed_before(key, plies_left)) {
     return outcome::failed;
   }
+  keys_[static_cast<std::size_t>(ply)] = key;
   move_list moves;
   generate_legal_moves(position, moves);
   std::array<candidate, move_list::room> candidates; // only count used
   int count = 0;
   for (chess_move const move : moves) {
-    if (nodes_ >= limit_) {
+    if (nodes_ >= stop_at_) {
       return outcome::stopped;
     }
     ++nodes_;
-    int const bound = plies_bound(position_after(position, move), target_);
-    // The pruning rule: no game from there fits in the plies left.
-    if (bound <= plies_left - 1) {
+    board_position const after = position_after(position, move);
+    int const bound = plies_bound(after, target_);
+    // The pruning rule: no game from there fits in the plies left (with
+    // weight 1; above, the line makes too little progress for its budget).
+    int const needed =
+        bound >= unreachable_plies ? unreachable_plies : weight_ * bound + 1;
+    if (needed <= plies_left) {
       candidates[static_cast<std::size_t>(count++)] = {move, bound};
+    } else if (needed < unreachable_plies) {
+      extra_needed_ = std::min(extra_needed_, needed - plies_left);
     }
   }
   // The most promising first, so that the last round ends early.
@@ -109,9 +164,14 @@ outcome prover::search(board_position const& position, int ply,
   for (int index = 0; index < count; ++index) {
     chess_move const move = candidates[static_cast<std::size_t>(index)].move;
     line_[static_cast<std::size_t>(ply)] = move;
+    board_position const after = position_after(position, move);
+    // A shortest game never comes back to a position; a longer one need
+    // not either (see above).
+    if (weight_ > 1 && on_line(position_key(after), ply + 1)) {
+      continue;
+    }
     // NOLINTNEXTLINE(misc-no-recursion): the same recursion
-    outcome const below =
-        search(position_after(position, move), ply + 1, plies_left - 1);
+    outcome const below = search(after, ply + 1, plies_left - 1);
     if (below != outcome::failed) {
       return below;
     }
@@ -120,22 +180,60 @@ outcome prover::search(board_position const& position, int ply,
   return outcome::failed;
 }
 
+outcome prover::rounds(int first_budget, long stop_at) {
+  board_position const start = standard_start();
+  stop_at_ = stop_at;
+  // With weight 1 the budget is the plies left, so no round passes the
+  // ply cap; with more, the cap is the line's.
+  int const last_budget = weight_ * most_plies_;
+  for (int budget = first_budget; budget <= last_budget;) {
+    extra_needed_ = unreachable_plies;
+    outcome const result = search(start, 0, budget);
+    if (result != outcome::failed) {
+      return result;
+    }
+    // A line cut by the table alone may fit a larger budget, so a round
+    // with no line cut by the bound still leads to another.
+    budget +=
+        weight_ == 1 || extra_needed_ >= unreachable_plies ? 2 : extra_needed_;
+  }
+  return outcome::failed;
+}
+
 proof_game prover::run(int most_plies) {
   proof_game game;
   game.outcome = proof_outcome::none_within_plies;
-  board_position const start = standard_start();
-  bool found = false;
-  for (int plies = plies_bound(start, target_); plies <= most_plies && !found;
-       plies += 2) {
-    outcome const result = search(start, 0, plies);
-    game.nodes = nodes_;
-    if (result == outcome::stopped) {
-      game.outcome = proof_outcome::limit_reached;
-      return game;
-    }
-    found = result == outcome::found;
+  most_plies_ = most_plies;
+  int const start_bound = plies_bound(standard_start(), target_);
+  if (start_bound > most_plies) {
+    return game;
   }
-  if (!found) {
+  outcome result = outcome::stopped;
+  long share = 0;
+  for (phase const& next : phases) {
+    if (result != outcome::stopped || nodes_ >= limit_) {
+      break;
+    }
+    share += next.sixteenths;
+    weight_ = next.weight;
+    // The failures remembered hold for the last phase's budgets.
+    clear_table();
+    result = rounds(
+        weight_ * start_bound,
+        share >= 16 ? limit_ : limit_ / 16 * share + limit_ % 16 * share / 16);
+    // Only the shortest-game rounds rule games out; the others' table and
+    // the ply cap of a line may cut a game, so their end is no more than
+    // running out of work, and the next phase is tried.
+    if (weight_ > 1 && result == outcome::failed) {
+      result = outcome::stopped;
+    }
+  }
+  game.nodes = nodes_;
+  if (result == outcome::stopped) {
+    game.outcome = proof_outcome::limit_reached;
+    return game;
+  }
+  if (result == outcome::failed) {
     return game;
   }
   // The argument above says a shortest game keeps the rules; a game that

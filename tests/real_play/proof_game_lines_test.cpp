@@ -3,7 +3,9 @@
 // hand-made targets, each with the game the search finds, a line
 // "TARGET FEN<TAB>MOVETEXT" in the file named in WENDLE_PROOF_GAMES
 // (real_play/replay_proof_games.js reads it). Every target here has a game
-// within the default limit, so each must get one.
+// within the default limit, so each must get one. Then the ends of random
+// games of 21 to 40 plies, many of them past the shortest-game rounds, with
+// each game found (often a longer one) written too.
 #include "../random_game.hpp"
 #include "proof_game/en_passant_capture.hpp"
 #include "wendle/proof_game.hpp"
@@ -54,6 +56,25 @@ std::vector<board_position> targets() {
   return made;
 }
 
+std::vector<board_position> longer_targets() {
+  std::vector<board_position> made;
+  random_draws draws{7152};
+  for (int game = 0; game < 16; ++game) {
+    int const plies = 21 + static_cast<int>(draws.below(20));
+    made.push_back(random_game(draws, plies).back());
+  }
+  return made;
+}
+
+void write_game(std::ofstream& output, board_position const& target,
+                proof_game const& game) {
+  std::array<char, std::size_t{12} * most_proof_plies> storage{};
+  text_buffer movetext(storage.data(), storage.size());
+  write_proof_game_pgn(game, movetext);
+  ASSERT_FALSE(movetext.overflowed());
+  output << fen_of(target) << '\t' << movetext.text() << '\n';
+}
+
 TEST(proof_games, are_written_for_chess_js_to_replay) {
   char const* const file = std::getenv("WENDLE_PROOF_GAMES");
   ASSERT_NE(file, nullptr) << "WENDLE_PROOF_GAMES is not set";
@@ -64,12 +85,18 @@ TEST(proof_games, are_written_for_chess_js_to_replay) {
     proof_game const game =
         find_proof_game({target, default_proof_limit, &table});
     ASSERT_EQ(game.outcome, proof_outcome::found) << fen_of(target);
-    std::array<char, std::size_t{12} * most_proof_plies> storage{};
-    text_buffer movetext(storage.data(), storage.size());
-    write_proof_game_pgn(game, movetext);
-    ASSERT_FALSE(movetext.overflowed());
-    output << fen_of(target) << '\t' << movetext.text() << '\n';
+    write_game(output, target, game);
   }
+  int found = 0;
+  for (board_position const& target : longer_targets()) {
+    proof_game const game =
+        find_proof_game({target, default_proof_limit, &table});
+    if (game.outcome == proof_outcome::found) {
+      ++found;
+      write_game(output, target, game);
+    }
+  }
+  EXPECT_GT(found, 0);
   ASSERT_TRUE(output.flush()) << file;
 }
 
