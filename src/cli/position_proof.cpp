@@ -31,11 +31,12 @@ position_proof prove_position(board_position const& position,
 }
 
 proof_table_holder::proof_table_holder(bool wanted) {
-  // calloc, not operator new, keeps the program off the C++ runtime; the
-  // search clears the table itself before each use.
+  // malloc, not operator new, keeps the program off the C++ runtime, and
+  // not calloc, which the program would load for this alone: the search
+  // clears the table itself before each use.
   if (wanted) {
-    table_ = static_cast<proof_game_table*>(
-        std::calloc(1, sizeof(proof_game_table)));
+    table_ =
+        static_cast<proof_game_table*>(std::malloc(sizeof(proof_game_table)));
   }
 }
 
