@@ -6,6 +6,7 @@
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
+#include "random_game.hpp"
 #include "wendle/read_fen.hpp"
 
 #include <gtest/gtest.h>
@@ -148,17 +149,6 @@ TEST(play_move, each_kind_of_move_leaves_the_position_the_rules_give) {
   }
 }
 
-// xorshift32, as the games chess.js plays for the soundness test.
-struct seeded_random {
-  std::uint32_t state;
-  std::uint32_t below(std::uint32_t bound) {
-    state ^= state << 13U;
-    state ^= state >> 17U;
-    state ^= state << 5U;
-    return state % bound;
-  }
-};
-
 #ifdef WENDLE_SANITIZED
 constexpr int random_games = 60;
 #else
@@ -170,7 +160,7 @@ constexpr int random_games = 300;
 // where castling, en passant and pins meet: both generators give the same
 // moves, and each move played gives the same position.
 TEST(legal_moves, random_games_agree_with_the_plain_generator) {
-  seeded_random random{2027};
+  random_draws random{2027};
   long positions = 0;
   for (int game = 0; game < random_games; ++game) {
     board_position board =

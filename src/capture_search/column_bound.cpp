@@ -173,29 +173,6 @@ bool way_of(unsigned code, goal_column const& goal,
   return true;
 }
 
-// The residents of a file, taken from the top pawn down, must embed in
-// order in the goal's column at every point, as the whole of them must:
-// one more place than the lowest pawn whose resident makes them fail, or
-// 0 when they never do.
-unsigned first_misfit(unsigned code, std::array<fate, 6> const& fates,
-                      unsigned goal) {
-  unsigned residents = 1;
-  auto const length =
-      static_cast<unsigned>(std::clamp(file_code::length(code), 0, 6));
-  for (unsigned place = length; place-- > 0;) {
-    if (fates[place] != resident) {
-      continue;
-    }
-    residents =
-        (residents << 1U) | file_code::colour_at(code, static_cast<int>(place));
-    if (file_code::match(residents, goal).both !=
-        file_code::length(residents)) {
-      return place + 1;
-    }
-  }
-  return 0;
-}
-
 } // namespace
 
 // Adds the way to the ways from start on unless one of them beats it, and
@@ -231,22 +208,12 @@ bound::slot const& bound::ways_of(int file, unsigned code) {
   auto const length =
       static_cast<unsigned>(std::clamp(file_code::length(code), 0, 6));
   int const start = used_;
-  // Every assignment of a fate to each pawn, two bits a pawn, the top
-  // pawn's the highest.
+  // Every assignment of a fate to each pawn, two bits a pawn.
   unsigned const assignments = 1U << (2U * length);
-  for (unsigned assignment = 0; assignment < assignments;) {
+  for (unsigned assignment = 0; assignment < assignments; ++assignment) {
     std::array<fate, 6> fates{};
     for (unsigned place = 0; place < length; ++place) {
       fates[place] = static_cast<fate>((assignment >> (2U * place)) & 3U);
-    }
-    // Where the residents of the top pawns already fail to embed, so do
-    // those of every assignment that gives those pawns the same fates: the
-    // next ones are skipped together.
-    if (unsigned const misfit = first_misfit(code, fates, goal.code);
-        misfit != 0) {
-      unsigned const shift = 2U * (misfit - 1);
-      assignment = ((assignment >> shift) + 1U) << shift;
-      continue;
     }
     way made{};
     if (way_of(code, goal, fates, made) && !keep_unbeaten(start, made)) {
@@ -254,7 +221,6 @@ bound::slot const& bound::ways_of(int file, unsigned code) {
       entry.first = -2;
       return entry;
     }
-    ++assignment;
   }
   entry.first = static_cast<std::int16_t>(start);
   entry.count = static_cast<std::int16_t>(used_ - start);
