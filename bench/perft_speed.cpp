@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace wendle;
+
 namespace {
 
 struct published {

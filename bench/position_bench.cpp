@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace wendle;
+
 namespace {
 
 // Openings and middle games as pgn-extract writes them, EPD operations and

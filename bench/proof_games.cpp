@@ -23,6 +23,8 @@
 #include <numeric>
 #include <vector>
 
+using namespace wendle;
+
 namespace {
 
 double seconds_now() {

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+using namespace wendle;
+
 int main(int argc, char** argv) {
   for (int index = 1; index < argc; ++index) {
     std::ifstream input(argv[index]);

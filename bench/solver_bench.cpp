@@ -10,6 +10,8 @@
 #include <array>
 #include <iterator>
 
+using namespace wendle;
+
 namespace {
 
 using squares = std::array<Square, pawn_count>;

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace wendle;
+
 namespace {
 
 constexpr std::array<std::string_view, 3> reference_names{

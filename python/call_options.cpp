@@ -4,6 +4,8 @@
 #include <array>
 #include <thread>
 
+namespace wendle {
+
 namespace {
 
 // The work limit's range, as --search-limit's.
@@ -119,3 +121,5 @@ bool read_call(call_form form, PyObject* args, PyObject* kwargs,
   options.jobs = static_cast<unsigned>(read);
   return true;
 }
+
+} // namespace wendle

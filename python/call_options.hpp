@@ -7,6 +7,8 @@
 
 #include <Python.h>
 
+namespace wendle {
+
 struct call_options {
   PyObject* positions = nullptr; // borrowed from the call's arguments
   analysis_settings analysis;
@@ -25,3 +27,5 @@ inline constexpr unsigned most_jobs = 512;
 // number out of range, naming the function and the argument).
 bool read_call(call_form form, PyObject* args, PyObject* kwargs,
                call_options& options);
+
+} // namespace wendle

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace wendle {
+
 namespace py = pybind11;
 
 namespace {
@@ -56,3 +58,5 @@ std::string describe(fen_error const& error) {
   describe_fen_error(error, out);
   return std::string(out.text());
 }
+
+} // namespace wendle

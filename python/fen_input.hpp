@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace wendle {
+
 // Raised for input only, as wendle.FenError: the text is not a FEN, or
 // not text at all.
 struct fen_failure {
@@ -29,3 +31,5 @@ struct fen_input {
 fen_input fen_input_of(pybind11::handle object);
 
 std::string describe(fen_error const& error);
+
+} // namespace wendle

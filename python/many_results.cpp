@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+namespace wendle {
+
 namespace py = pybind11;
 
 namespace {
@@ -280,3 +282,5 @@ py::object many_results::verdict_of(pending const& item) {
   }
   return verdict_value(verdict_flags(item.analysed.analysis));
 }
+
+} // namespace wendle

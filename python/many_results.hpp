@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace wendle {
+
 class many_results {
 public:
   many_results(pybind11::object source, unsigned jobs,
@@ -92,3 +94,5 @@ private:
   std::size_t working_ = 0;
   bool closing_ = false;
 };
+
+} // namespace wendle

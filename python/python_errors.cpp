@@ -7,6 +7,8 @@
 #include <exception>
 #include <new>
 
+namespace wendle {
+
 namespace py = pybind11;
 
 namespace {
@@ -40,3 +42,5 @@ void set_python_error() noexcept {
     PyErr_SetString(PyExc_RuntimeError, "wendle: an unknown C++ failure");
   }
 }
+
+} // namespace wendle

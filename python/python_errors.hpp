@@ -4,6 +4,8 @@
 
 #include <Python.h>
 
+namespace wendle {
+
 // Made once, when the module is: the type FenError raises as.
 void set_fen_error_type(PyObject* type);
 PyObject* fen_error_type();
@@ -12,3 +14,5 @@ PyObject* fen_error_type();
 // A fen_failure becomes FenError, an error Python raised is restored, one
 // of pybind11's value or type errors becomes its Python kind.
 void set_python_error() noexcept;
+
+} // namespace wendle

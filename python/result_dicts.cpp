@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace wendle {
+
 namespace py = pybind11;
 
 namespace {
@@ -149,3 +151,5 @@ py::dict result_dict(analysed_position const& position, py::handle given) {
            colour_dict(analysis.of(colour::black), position.origins[1]));
   return result;
 }
+
+} // namespace wendle

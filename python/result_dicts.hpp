@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace wendle {
+
 // All that one position's dict is made from, worked out with no Python
 // and so with the GIL released: what reading gave, the analysis, both
 // colours' origin listings and the FEN as the JSON writes it.
@@ -37,3 +39,5 @@ void analyse_text(std::string_view text, analysis_settings const& settings,
 // text, the dict holds that str rather than a copy of it.
 pybind11::dict result_dict(analysed_position const& position,
                            pybind11::handle given);
+
+} // namespace wendle

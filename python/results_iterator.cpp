@@ -2,6 +2,8 @@
 
 #include "python_errors.hpp"
 
+namespace wendle {
+
 namespace py = pybind11;
 
 namespace {
@@ -80,3 +82,5 @@ py::object results_iterator(std::unique_ptr<many_results> results) {
   PyObject_GC_Track(made);
   return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(made));
 }
+
+} // namespace wendle

@@ -9,7 +9,11 @@
 
 #include <memory>
 
+namespace wendle {
+
 // Made once, when the module is.
 void add_results_type(pybind11::module_& module);
 
 pybind11::object results_iterator(std::unique_ptr<many_results> results);
+
+} // namespace wendle

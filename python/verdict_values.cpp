@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+namespace wendle {
+
 namespace py = pybind11;
 
 namespace {
@@ -75,3 +77,5 @@ py::object verdict_value(unsigned flags) {
   }
   return py::reinterpret_borrow<py::object>(value);
 }
+
+} // namespace wendle

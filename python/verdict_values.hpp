@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace wendle {
+
 inline constexpr unsigned undecided_flag = 1U << reason_count;
 inline constexpr unsigned error_flag = undecided_flag << 1U;
 
@@ -22,3 +24,5 @@ unsigned verdict_flags(position_analysis const& analysis);
 
 // The Verdict of flags, a new reference.
 pybind11::object verdict_value(unsigned flags);
+
+} // namespace wendle

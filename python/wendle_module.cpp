@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+using namespace wendle;
+
 namespace py = pybind11;
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 position_analysis analysed(std::string const& fen) {
@@ -108,3 +110,5 @@ TEST(analysis, the_double_stepped_pawn_keeps_its_own_file) {
 }
 
 } // namespace
+
+} // namespace wendle

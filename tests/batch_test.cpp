@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 std::string const start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
@@ -589,3 +591,5 @@ TEST(batch, fifos_are_read_whole) {
 }
 
 } // namespace
+
+} // namespace wendle

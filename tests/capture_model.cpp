@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace wendle {
+
 namespace {
 
 constexpr std::array<int, piece_class_count> start_pieces{1, 2, 2, 1, 1};
@@ -330,3 +332,5 @@ std::string replay_fault(capture_sequence const& sequence,
   }
   return {};
 }
+
+} // namespace wendle

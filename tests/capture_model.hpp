@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 // A pawn of the model; unmoved while it is its file's original pawn, has
 // never moved, and nothing has been put below it (above it, for black):
 // only such a pawn can stand on its starting square.
@@ -114,3 +116,5 @@ std::string replay_fault(capture_sequence const& sequence,
 // A step in words, for messages, and a whole sequence, a line a step.
 std::string describe_step(capture_step const& step);
 std::string describe_sequence(capture_sequence const& sequence);
+
+} // namespace wendle

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 using by_piece_counts =
@@ -302,3 +304,5 @@ TEST(capture_model, fixes_the_pawn_that_has_just_stepped) {
 }
 
 } // namespace
+
+} // namespace wendle

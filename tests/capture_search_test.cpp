@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 // A random step, played if the model allows it.
@@ -545,3 +547,5 @@ TEST(capture_search, file_tables_agree_with_a_direct_count) {
 }
 
 } // namespace
+
+} // namespace wendle

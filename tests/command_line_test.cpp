@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 struct command_line_case {
@@ -133,3 +135,5 @@ TEST(command_line, argument_order_does_not_change_the_output) {
 }
 
 } // namespace
+
+} // namespace wendle

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 std::string message_of(fen_reading const& reading) {
@@ -141,3 +143,5 @@ TEST(fen_reader, places_every_man_on_its_square) {
 }
 
 } // namespace
+
+} // namespace wendle

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 // "e2e4", "e7e8q"; castling as the king's move.
 inline std::string coordinates_of(chess_move move) {
   std::string text{static_cast<char>('a' + board_file(move.from())),
@@ -78,3 +80,5 @@ inline mailbox_board mailbox_of(board_position const& position) {
   board.en_passant = position.en_passant;
   return board;
 }
+
+} // namespace wendle

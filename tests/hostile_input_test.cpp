@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 std::vector<std::string> with_first(std::string const& first) {
@@ -132,3 +134,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace wendle

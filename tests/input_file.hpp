@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace wendle {
+
 // A file in the temporary directory with the given text, removed with the
 // object; its name begins with prefix, which may hold any byte but '/'
 // and NUL.
@@ -40,3 +42,5 @@ private:
 inline std::string usage_error(std::string const& message) {
   return "wendle: " + message + "\nTry 'wendle --help' for more information.\n";
 }
+
+} // namespace wendle

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 std::string square_name(board_square square) {
@@ -82,3 +84,5 @@ INSTANTIATE_TEST_SUITE_P(last_moves, castling_rights_test,
                          ::testing::ValuesIn(castling_cases));
 
 } // namespace
+
+} // namespace wendle

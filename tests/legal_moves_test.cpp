@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 board_position position_of(std::string const& fen) {
@@ -237,3 +239,5 @@ TEST(legal_moves, pawns_on_their_last_rank_do_not_move) {
 }
 
 } // namespace
+
+} // namespace wendle

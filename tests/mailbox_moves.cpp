@@ -7,6 +7,8 @@
 #include <numeric>
 #include <sstream>
 
+namespace wendle {
+
 namespace {
 
 struct step {
@@ -392,3 +394,5 @@ std::string mailbox_fen(mailbox_board const& board) {
   }
   return fen;
 }
+
+} // namespace wendle

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 // squares[file + 8 * (rank - 1)]: a FEN letter, or '.' for an empty square.
 struct mailbox_board {
   std::array<char, 64> squares{};
@@ -38,3 +40,5 @@ std::string coordinates_of(mailbox_move const& move);
 
 // The first four FEN fields of the board.
 std::string mailbox_fen(mailbox_board const& board);
+
+} // namespace wendle

@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 struct brute_force {
@@ -124,3 +126,5 @@ TEST(origins_property, agree_with_every_assignment_enumerated) {
 }
 
 } // namespace
+
+} // namespace wendle

@@ -8,6 +8,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace wendle {
+
 namespace {
 
 // A pipe read back after the buffer is flushed; large enough for these cases.
@@ -83,3 +85,5 @@ TEST(output_buffer, a_failure_is_kept) {
 }
 
 } // namespace
+
+} // namespace wendle

@@ -31,11 +31,19 @@ for header in "${headers[@]}"; do
   printf '#include <%s>\n' "$header" >"$work/consumer/$unit"
   units+=("$unit")
 done
+# The consumer names its own colour, reason and count_of at global scope,
+# as any program may: the package's names must keep to their namespace.
 cat >"$work/consumer/main.cpp" <<'EOF'
+enum class colour { red, green };
+struct reason {};
+int count_of(int items) { return items; }
+
 #include <wendle/wendle.hpp>
 
 int main() {
-  return analyse_position(read_fen("8/8/8/8/8/8/8/K6k").position).impossible()
+  wendle::board_position const position =
+      wendle::read_fen("8/8/8/8/8/8/8/K6k").position;
+  return wendle::analyse_position(position).impossible() || count_of(0) != 0
              ? 1
              : 0;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 // The sanitizers and an unoptimised build make the generator many times
@@ -183,3 +185,5 @@ TEST(perft, the_plain_generator_gives_published_counts) {
 }
 
 } // namespace
+
+} // namespace wendle

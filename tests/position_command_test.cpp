@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 struct golden_case {
@@ -309,3 +311,5 @@ TEST(position_command, lost_output_is_a_failure) {
 }
 
 } // namespace
+
+} // namespace wendle

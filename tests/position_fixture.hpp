@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace wendle {
+
 // The record is program-wide, so every case starts from a zeroed one.
 class position_fixture : public ::testing::Test {
 protected:
@@ -40,3 +42,5 @@ inline void place_pawns(std::array<std::string_view, pawn_count> const& names) {
         square_named(names[static_cast<std::size_t>(pawn)]);
   }
 }
+
+} // namespace wendle

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 std::string fen_of(board_position const& position,
@@ -399,3 +401,5 @@ TEST(find_proof_game, works_without_a_table_of_the_callers) {
 }
 
 } // namespace
+
+} // namespace wendle

@@ -12,6 +12,8 @@
 #include <limits>
 #include <random>
 
+namespace wendle {
+
 namespace {
 
 constexpr int no_assignment = std::numeric_limits<int>::max();
@@ -198,3 +200,5 @@ TEST_F(solver_property, holds_on_a_seeded_sample_of_positions) {
 }
 
 } // namespace
+
+} // namespace wendle

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace wendle {
+
 // xorshift32: the same games on every machine for the same seed.
 struct random_draws {
   std::uint32_t state;
@@ -39,3 +41,5 @@ inline std::vector<board_position> random_game(random_draws& draws, int plies) {
   }
   return positions;
 }
+
+} // namespace wendle

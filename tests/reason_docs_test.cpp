@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 std::vector<std::string> lines_of(char const* path) {
@@ -79,3 +81,5 @@ TEST(reason_docs, manual_page_lists_the_table_codes_in_order) {
 }
 
 } // namespace
+
+} // namespace wendle

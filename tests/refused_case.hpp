@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 // A command line and the one line it must leave on standard error.
 struct refused_case {
   std::vector<std::string> arguments;
@@ -14,3 +16,5 @@ struct refused_case {
     }
   }
 };
+
+} // namespace wendle

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 struct report_case {
@@ -53,3 +55,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace wendle

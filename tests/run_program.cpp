@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace wendle {
+
 namespace {
 
 void check(bool succeeded, char const* what) {
@@ -169,3 +171,5 @@ program_run run_entry_point(std::vector<std::string> const& arguments) {
   run.status = wait_for(pid);
   return run;
 }
+
+} // namespace wendle

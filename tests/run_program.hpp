@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 // What one run of the built program left behind.
 struct program_run {
   std::string out;
@@ -23,3 +25,5 @@ program_run run_program(std::vector<std::string> const& arguments,
 // Runs the program's entry point in a forked copy of the test process, for
 // arguments too long for the kernel to pass to a new program.
 program_run run_entry_point(std::vector<std::string> const& arguments);
+
+} // namespace wendle

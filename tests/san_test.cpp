@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 struct san_case {
@@ -79,3 +81,5 @@ TEST_P(san_test, moves_are_written_as_the_notation_says) {
 INSTANTIATE_TEST_SUITE_P(san, san_test, ::testing::ValuesIn(san_cases));
 
 } // namespace
+
+} // namespace wendle

@@ -17,6 +17,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 constexpr int most_captures = 3;         // a side, in the goals drawn
@@ -568,3 +570,5 @@ TEST(capture_search, agrees_with_an_exhaustive_search_on_small_goals) {
 }
 
 } // namespace
+
+} // namespace wendle

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 using names = std::array<std::string_view, pawn_count>;
@@ -132,3 +134,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace wendle

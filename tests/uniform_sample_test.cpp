@@ -34,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 // A whole number from the environment, or the fallback when it is unset.
@@ -305,3 +307,5 @@ TEST(uniform_sample, search_agrees_with_the_reference) {
 }
 
 } // namespace
+
+} // namespace wendle

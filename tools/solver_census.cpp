@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace wendle;
+
 namespace {
 
 constexpr int squares_total = 48;

@@ -11,25 +11,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::array<char, 4096> storage{};
-  text_buffer out(storage.data(), storage.size());
+  wendle::text_buffer out(storage.data(), storage.size());
 
-  fen_reading const reading = read_fen(argv[1]);
+  wendle::fen_reading const reading = wendle::read_fen(argv[1]);
   if (!reading.ok()) {
-    describe_fen_error(reading.error, out);
+    wendle::describe_fen_error(reading.error, out);
     std::printf("bad FEN: %.*s\n", static_cast<int>(out.size()),
                 out.text().data());
     return 2;
   }
-  position_analysis const analysis = analyse_position(reading.position);
+  wendle::position_analysis const analysis =
+      wendle::analyse_position(reading.position);
   std::printf("%s\n", analysis.impossible() ? "impossible" : "possible");
-  for (reason_entry const& entry : reason_table) {
+  for (wendle::reason_entry const& entry : wendle::reason_table) {
     if (analysis.has(entry.which)) {
       std::printf("  %.*s: %.*s\n", static_cast<int>(entry.code.size()),
                   entry.code.data(), static_cast<int>(entry.sentence.size()),
                   entry.sentence.data());
     }
   }
-  write_position_json(reading.fields, analysis, out);
+  wendle::write_position_json(reading.fields, analysis, out);
   std::printf("%.*s\n", static_cast<int>(out.size()), out.text().data());
   return analysis.impossible() ? 1 : 0;
 }

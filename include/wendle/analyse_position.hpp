@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace wendle {
+
 struct colour_figures {
   int pawns = 0; // on the board, ranks 1 and 8 included
   int men = 0;   // king included
@@ -68,3 +70,5 @@ struct position_analysis {
 // open, whose pawns and kings it can model.
 position_analysis analyse_position(board_position const& board,
                                    analysis_settings const& settings = {});
+
+} // namespace wendle

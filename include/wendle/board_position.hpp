@@ -8,6 +8,8 @@
 #include <functional>
 #include <numeric>
 
+namespace wendle {
+
 // A square of the whole board: a1 = 0, b1 = 1 ... h8 = 63.
 using board_square = int;
 
@@ -116,3 +118,5 @@ struct board_position {
     return all_of(colour::white) | all_of(colour::black);
   }
 };
+
+} // namespace wendle

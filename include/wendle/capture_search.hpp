@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+namespace wendle {
+
 // The kinds the model counts: bishops by the colour of their squares.
 enum class piece_class : std::uint8_t {
   queen,
@@ -106,3 +108,5 @@ struct capture_search_request {
 // has one king a side.
 capture_search search_capture_sequence(board_position const& board,
                                        capture_search_request request = {});
+
+} // namespace wendle

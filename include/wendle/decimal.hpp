@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace wendle {
+
 using decimal_digits = std::array<char, 24>;
 
 // The value in decimal, with a minus sign when negative, held in digits.
@@ -34,3 +36,5 @@ constexpr std::string_view to_decimal(long long value, decimal_digits& digits) {
   }
   return {digits.data() + first, digits.size() - first};
 }
+
+} // namespace wendle

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+namespace wendle {
+
 // The first four fields, single-spaced.
 void write_fen_fields(fen_fields const& fields, text_buffer& out);
 
@@ -24,3 +26,5 @@ void write_position_members(fen_fields const& fields,
 // The whole object, without a newline.
 void write_position_json(fen_fields const& fields,
                          position_analysis const& analysis, text_buffer& out);
+
+} // namespace wendle

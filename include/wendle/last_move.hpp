@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace wendle {
+
 enum class retraction_kind : std::uint8_t {
   move,
   capture,
@@ -43,3 +45,5 @@ struct last_move_request {
 // How many moves can have been made last, counting each kind of man a
 // capture can have taken apart; with no room asked for, stops at the first.
 int find_last_moves(board_position const& board, last_move_request request);
+
+} // namespace wendle

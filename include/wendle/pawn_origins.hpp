@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace wendle {
+
 inline constexpr int most_pawn_squares = 48; // ranks 2 to 7, every file
 
 using pawn_file_sets = std::array<std::uint8_t, most_pawn_squares>;
@@ -44,3 +46,5 @@ pawn_origins find_pawn_origins(square_set pawns, colour side,
 // Each pawn's reach and origin files. Apart from the verdict, as only the
 // reports that list origins need it.
 origin_listing list_origins(pawn_origins const& origins);
+
+} // namespace wendle

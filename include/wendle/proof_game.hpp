@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace wendle {
+
 // How the en-passant field of a FEN is written: as the position holds it
 // (after every double step, the FEN standard's way), or only when the side
 // to move has a legal en-passant capture (as chess.js and many databases
@@ -110,3 +112,5 @@ proof_game find_proof_game(proof_game_request const& request);
 // 2. Nf3", without a result token; nothing for a game of no moves. At most
 // 11 characters a ply.
 void write_proof_game_pgn(proof_game const& game, text_buffer& out);
+
+} // namespace wendle

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace wendle {
+
 enum class fen_fault : std::uint8_t {
   none,
   empty,
@@ -61,3 +63,5 @@ std::string_view epd_operations(std::string_view text,
 // The error in words, without the program's name: "placement field, rank
 // 3: 9 files, not 8".
 void describe_fen_error(fen_error const& error, text_buffer& out);
+
+} // namespace wendle

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace wendle {
+
 enum class reason : std::uint8_t {
   kings,
   back_rank_pawn,
@@ -78,3 +80,5 @@ static_assert(table_in_order(), "the table is indexed by the reason");
 constexpr reason_entry const& entry_of(reason which) {
   return reason_table[static_cast<std::size_t>(which)];
 }
+
+} // namespace wendle

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace wendle {
+
 class text_buffer {
 public:
   constexpr text_buffer(char* storage, std::size_t capacity)
@@ -55,3 +57,5 @@ private:
   std::size_t size_ = 0;
   bool overflowed_ = false;
 };
+
+} // namespace wendle

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 
+namespace wendle {
+
 // A pawn square on ranks 2 to 7: file index * 6 + (rank - 2), a2 = 0 ... h7 =
 // 47, so ascending order is by file, then by rank.
 using Square = int;
@@ -104,3 +106,5 @@ struct position_record {
 
 // The one record of the run; zero at start.
 inline position_record position{};
+
+} // namespace wendle

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace wendle {
+
 namespace {
 
 constexpr int all_pawns = (1 << pawn_count) - 1;
@@ -168,3 +170,5 @@ void assign_files() {
   return position.capture_bound > largest_bound ? -position.capture_bound
                                                 : position.capture_bound;
 }
+
+} // namespace wendle

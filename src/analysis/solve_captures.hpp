@@ -1,6 +1,10 @@
 #pragma once
 
+namespace wendle {
+
 // Sorts the squares, prunes and groups the candidate sets and returns the
 // capture bound: -1 when no assignment of distinct origin files exists, the
 // total file change when it is at most 15, and that total negated above 15.
 int solve_captures();
+
+} // namespace wendle

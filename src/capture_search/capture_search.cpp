@@ -9,6 +9,8 @@
 #include <numeric>
 #include <optional>
 
+namespace wendle {
+
 // A depth-first search from the start, over the captures and promotions of
 // the model, with a table of states found to fail and bounds that prune a
 // state only when no continuation can reach the goal from it. Every
@@ -1328,3 +1330,5 @@ capture_search search_capture_sequence(board_position const& board,
   }
   return answer;
 }
+
+} // namespace wendle

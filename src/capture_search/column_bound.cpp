@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace wendle {
+
 // Each pawn now on a file ends its stay there in one of four ways: it is a
 // resident (it stays to the end), it promotes from the file (with or
 // without taking on the last rank), it leaves by a capture of its own, or
@@ -577,3 +579,5 @@ int bound::work_out(std::array<std::uint8_t, 8> const& codes,
 }
 
 } // namespace column_bound
+
+} // namespace wendle

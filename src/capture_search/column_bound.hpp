@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+namespace wendle {
+
 namespace column_bound {
 
 // What the goal asks of one file: its pawns' colours without the pawns
@@ -106,3 +108,5 @@ private:
 };
 
 } // namespace column_bound
+
+} // namespace wendle

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <utility>
 
+namespace wendle {
+
 namespace file_code {
 
 // Ranks 2 to 7: no file ever holds more than six pawns.
@@ -202,3 +204,5 @@ static_assert(entry_steps[0b1][0] == 2 && entry_steps[0b1][3] == 3 &&
               entry_steps[0b11][0] == 1 && entry_steps[0][4] == no_entry);
 
 } // namespace file_code
+
+} // namespace wendle

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace wendle {
+
 namespace {
 
 bool is_input(char const* name) {
@@ -112,3 +114,5 @@ void close_batch_files(plain_store<batch_file>& files) {
     file.descriptor = -1;
   }
 }
+
+} // namespace wendle

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+namespace wendle {
+
 struct batch_file {
   char const* name;   // as given; "-" for standard input
   int descriptor;     // -1 until opened
@@ -30,3 +32,5 @@ void close_batch_files(plain_store<batch_file>& files);
 
 // The name messages give the file.
 std::string_view message_name(batch_file const& file);
+
+} // namespace wendle

@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace wendle {
+
 namespace {
 
 void put_captures(pawn_origins const& origins, text_buffer& out) {
@@ -229,3 +231,5 @@ void write_json_line(batch_input const& input, std::string_view file, bool keys,
   }
   out.put("}\n");
 }
+
+} // namespace wendle

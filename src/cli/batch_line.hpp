@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace wendle {
+
 enum class batch_format { tsv, json };
 
 // What one input line is for the batch's output: a line to analyse, or one
@@ -59,3 +61,5 @@ void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
                      position_analysis const& analysis, text_buffer& out,
                      position_proof const* proof = nullptr);
+
+} // namespace wendle

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace wendle {
+
 template <typename value> class plain_store {
   static_assert(std::is_trivially_copyable_v<value>);
 
@@ -65,3 +67,5 @@ public:
   [[nodiscard]] char const* data() const { return begin(); }
   [[nodiscard]] std::string_view text() const { return {begin(), size()}; }
 };
+
+} // namespace wendle

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace wendle {
+
 namespace {
 
 enum class option_name : std::uint8_t {
@@ -407,3 +409,5 @@ bool read_command_line(int argc, char const* const* argv, command& into,
   command_reader reader(into, message);
   return reader.read(argc, argv) && reader.judge();
 }
+
+} // namespace wendle

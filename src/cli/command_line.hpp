@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace wendle {
+
 enum class program_form : std::uint8_t { help, version, fen, batch };
 
 // Room for a FEN given as several arguments, joined by blanks.
@@ -61,3 +63,5 @@ bool is_option_form(int argc, char const* const* argv);
 // argument no form takes.
 bool read_command_line(int argc, char const* const* argv, command& into,
                        text_buffer& message);
+
+} // namespace wendle

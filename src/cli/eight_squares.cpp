@@ -7,6 +7,8 @@
 #include "reports/board.hpp"
 #include "reports/origins.hpp"
 
+namespace wendle {
+
 namespace {
 
 constexpr int expected_argc = 1 + pawn_count;
@@ -59,3 +61,5 @@ int run_eight_squares(int argc, char const* const* argv) {
   print_origins();
   return finish(0);
 }
+
+} // namespace wendle

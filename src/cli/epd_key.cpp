@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace wendle {
+
 namespace {
 
 constexpr bool is_blank(char character) {
@@ -110,3 +112,5 @@ bool holds_a_placement(std::string_view operations) {
   }
   return false;
 }
+
+} // namespace wendle

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace wendle {
+
 struct epd_key {
   std::string_view text; // its quotes taken off
   bool present = false;
@@ -19,3 +21,5 @@ epd_key find_epd_key(std::string_view operations);
 // Whether the operations hold a token, outside quotes, that is itself a
 // FEN placement field: a second position, not an operation.
 bool holds_a_placement(std::string_view operations);
+
+} // namespace wendle

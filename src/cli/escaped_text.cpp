@@ -2,6 +2,8 @@
 
 #include "output/utf8_sequence.hpp"
 
+namespace wendle {
+
 namespace {
 
 void put_hex_escape(unsigned char byte, text_buffer& out) {
@@ -44,3 +46,5 @@ void put_escaped(std::string_view text, text_buffer& out) {
     place += length;
   }
 }
+
+} // namespace wendle

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace wendle {
+
 // Valid UTF-8 passes unchanged; a backslash is written \\, a tab \t, a
 // newline \n, a carriage return \r, and every other control byte, DEL and
 // every byte that is not part of valid UTF-8 \xHH. The result holds no tab
@@ -16,3 +18,5 @@ void put_escaped(std::string_view text, text_buffer& out);
 
 // The most room put_escaped can need for each byte of its text.
 inline constexpr std::size_t escaped_room = 4;
+
+} // namespace wendle

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace wendle {
+
 namespace {
 
 // Room for the text report of any position (96 origin lines at most),
@@ -172,3 +174,5 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings,
   }
   return fen.verdict_status ? verdict_status(analysis) : 0;
 }
+
+} // namespace wendle

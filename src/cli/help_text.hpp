@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace wendle {
+
 inline constexpr std::string_view help_text =
     "usage: wendle SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE SQUARE\n"
     "       wendle --fen FEN [--json | --explain] [--exit-status]\n"
@@ -59,3 +61,5 @@ inline constexpr std::string_view help_text =
     "\n"
     "\"impossible\" is a proof, and so is \"legal\" (a game reaches it);\n"
     "\"possible\" means no contradiction was found.\n";
+
+} // namespace wendle

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace wendle {
+
 // The C library's heap, not operator new: the program stays off the C++
 // runtime.
 line_reader::line_reader(int descriptor)
@@ -101,3 +103,5 @@ line_status line_reader::next(std::string_view& line) {
     }
   }
 }
+
+} // namespace wendle

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace wendle {
+
 inline constexpr std::size_t longest_line = std::size_t{64} * 1024;
 
 enum class line_status { line, too_long, end, read_error };
@@ -43,3 +45,5 @@ private:
   int error_ = 0;
   bool at_end_ = false;
 };
+
+} // namespace wendle

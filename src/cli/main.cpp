@@ -1,5 +1,5 @@
 #include "cli/run_wendle.hpp"
 
 int main(int argc, char* argv[]) {
-  return run_wendle(argc, argv);
+  return wendle::run_wendle(argc, argv);
 }

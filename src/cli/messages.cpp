@@ -8,6 +8,8 @@
 #include <array>
 #include <cstring>
 
+namespace wendle {
+
 namespace {
 
 constexpr std::string_view help_pointer =
@@ -54,3 +56,5 @@ int fail_to_write() {
   static_cast<void>(write_all(2, "wendle: write error\n"));
   return failure_status;
 }
+
+} // namespace wendle

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string_view>
 
+namespace wendle {
+
 inline constexpr int failure_status = 255;
 
 // "wendle: " and the parts, on one line; a line longer than 1 KiB is cut.
@@ -25,3 +27,5 @@ int refuse_usage(std::string_view message);
 // Output that could not be written must not end as a success; standard
 // error is the one place left to say so. Returns failure_status.
 int fail_to_write();
+
+} // namespace wendle

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace wendle {
+
 position_proof prove_position(board_position const& position,
                               position_analysis const& analysis,
                               proof_settings const& settings,
@@ -90,3 +92,5 @@ void write_proof_lines(position_proof const& proof,
     return;
   }
 }
+
+} // namespace wendle

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace wendle {
+
 struct proof_settings {
   bool prove = false;
   long limit = default_proof_limit; // positions of work a position
@@ -67,3 +69,5 @@ void write_proof_column(position_proof const& proof, text_buffer& out);
 // search ran.
 void write_proof_lines(position_proof const& proof,
                        board_position const& position, text_buffer& out);
+
+} // namespace wendle

@@ -27,6 +27,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+namespace wendle {
+
 namespace {
 
 constexpr int most_jobs = 512;
@@ -702,3 +704,5 @@ int run_batch(batch_options const& options, analysis_settings const& analysis,
   close_batch_files(files);
   return status;
 }
+
+} // namespace wendle

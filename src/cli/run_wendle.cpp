@@ -11,6 +11,8 @@
 #include <array>
 #include <string_view>
 
+namespace wendle {
+
 #ifndef WENDLE_VERSION
 #error "WENDLE_VERSION is set by the build"
 #endif
@@ -45,3 +47,5 @@ int run_wendle(int argc, char const* const* argv) {
   }
   return failure_status;
 }
+
+} // namespace wendle

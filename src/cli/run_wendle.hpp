@@ -2,4 +2,8 @@
 // returns the status main returns.
 #pragma once
 
+namespace wendle {
+
 int run_wendle(int argc, char const* const* argv);
+
+} // namespace wendle

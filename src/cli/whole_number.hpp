@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace wendle {
+
 constexpr bool read_whole_number(std::string_view text, long lowest,
                                  long highest, long& value) {
   if (text.empty() || text.size() > 12) {
@@ -29,3 +31,5 @@ static_assert([] {
          !read_whole_number("+1", 1, 512, value) &&
          !read_whole_number("", 1, 512, value);
 }());
+
+} // namespace wendle

@@ -6,6 +6,8 @@
 #include <array>
 #include <bit>
 
+namespace wendle {
+
 // Every move is taken back that could have led to the board; a move taken
 // back here that the game could not have made only costs reach, never
 // soundness, so the rules below leave out nothing a game can do: a capture
@@ -289,3 +291,5 @@ int find_last_moves(board_position const& board, last_move_request request) {
   finder.find();
   return finder.count;
 }
+
+} // namespace wendle

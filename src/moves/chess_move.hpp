@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace wendle {
+
 // The kind's bit 2 says that a man is taken, bit 3 that a pawn promotes;
 // a promotion's two low bits name the new piece.
 enum class move_kind : std::uint8_t {
@@ -74,3 +76,5 @@ static_assert(
     chess_move::promotion(52, 61, man_kind::knight, true).is_capture());
 static_assert(!chess_move::of(12, 28, move_kind::double_step).is_capture());
 static_assert(chess_move::of(12, 28, move_kind::double_step).to() == 28);
+
+} // namespace wendle

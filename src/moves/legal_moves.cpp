@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstddef>
 
+namespace wendle {
+
 // Moves are generated legal, not tried: a man that stands between its king
 // and an enemy slider on a line (pinned) may move only along that line; in
 // check, a move other than the king's must take the checker or, against a
@@ -286,3 +288,5 @@ bool in_check(board_position const& position) {
   return attackers_of(position, std::countr_zero(king),
                       opponent_of(position.side_to_move)) != 0;
 }
+
+} // namespace wendle

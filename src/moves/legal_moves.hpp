@@ -4,6 +4,8 @@
 #include "moves/move_list.hpp"
 #include "wendle/board_position.hpp"
 
+namespace wendle {
+
 // Every legal move of the side to move, put into moves (emptied first):
 // every move that leaves its own king unattacked, castling and en passant
 // included, and a pawn's move to the last rank as four promotions. For a
@@ -17,3 +19,5 @@ void generate_legal_moves(board_position const& position, move_list& moves);
 
 // Whether the side to move's king is attacked (false without one king).
 bool in_check(board_position const& position);
+
+} // namespace wendle

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+namespace wendle {
+
 // No position a game can reach has more than 218 legal moves (a published
 // figure), so 256 hold them all. A board a game cannot reach, with a dozen
 // queens say, can have more: those beyond the room are counted but not
@@ -31,3 +33,5 @@ struct move_list {
     return moves.data() + size();
   }
 };
+
+} // namespace wendle

@@ -6,6 +6,8 @@
 
 #include <numeric>
 
+namespace wendle {
+
 // The recursion goes depth calls deep, each with one move list on the
 // stack.
 // NOLINTNEXTLINE(misc-no-recursion)
@@ -40,3 +42,5 @@ int perft_divided(board_position const& position, int depth,
   }
   return moves.count;
 }
+
+} // namespace wendle

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace wendle {
+
 // The number of legal move sequences of depth moves (1 for depth 0); exact
 // wherever each position's moves fit a move_list, as on every position a
 // game can reach.
@@ -23,3 +25,5 @@ struct divided_count {
 // returns the number of legal moves (depth at least 1).
 int perft_divided(board_position const& position, int depth,
                   divided_count* found, int room);
+
+} // namespace wendle

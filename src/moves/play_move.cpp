@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace wendle {
+
 namespace {
 
 constexpr std::size_t at(board_square square) {
@@ -86,3 +88,5 @@ board_position position_after(board_position const& position, chess_move move) {
   after.side_to_move = waiting;
   return after;
 }
+
+} // namespace wendle

@@ -10,6 +10,8 @@
 #include "moves/chess_move.hpp"
 #include "wendle/board_position.hpp"
 
+namespace wendle {
+
 // The kind of the side's man on square; man_kind::pawn if none stands
 // there, so ask only of a square the side holds.
 man_kind man_on(board_position const& position, colour side,
@@ -22,3 +24,5 @@ man_kind man_on(board_position const& position, colour side,
 // pawn can take there (the FEN standard's convention; some programs write
 // it only when an en-passant capture is legal).
 board_position position_after(board_position const& position, chess_move move);
+
+} // namespace wendle

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 
+namespace wendle {
+
 namespace {
 
 constexpr std::array<char, 6> piece_letters{'K', 'Q', 'R', 'B', 'N', 'P'};
@@ -91,3 +93,5 @@ void write_san(board_position const& position, chess_move move,
   }
   put_check_or_mate(position_after(position, move), out);
 }
+
+} // namespace wendle

@@ -5,6 +5,8 @@
 #include "wendle/board_position.hpp"
 #include "wendle/text_buffer.hpp"
 
+namespace wendle {
+
 // Writes move, a legal move of position, in SAN: "Nbd7", "R1e2", "Qh4e1"
 // where another man of its kind could go to the same square (the file
 // where that tells them apart, else the rank, else both), "exd6" for a
@@ -13,3 +15,5 @@
 // "exd8=Q#").
 void write_san(board_position const& position, chess_move move,
                text_buffer& out);
+
+} // namespace wendle

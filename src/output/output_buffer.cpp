@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+namespace wendle {
+
 bool write_all(int descriptor, std::string_view text) {
   while (!text.empty()) {
     ssize_t const written = ::write(descriptor, text.data(), text.size());
@@ -48,3 +50,5 @@ bool output_buffer::flush() {
   used_ = 0;
   return !failed_;
 }
+
+} // namespace wendle

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace wendle {
+
 class output_buffer {
 public:
   explicit constexpr output_buffer(int descriptor) noexcept
@@ -42,3 +44,5 @@ private:
 // Writes all of text to the descriptor, through short writes and
 // interruptions; false when the descriptor refuses it.
 bool write_all(int descriptor, std::string_view text);
+
+} // namespace wendle

@@ -4,4 +4,8 @@
 
 #include "output/output_buffer.hpp"
 
+namespace wendle {
+
 inline output_buffer standard_output{1};
+
+} // namespace wendle

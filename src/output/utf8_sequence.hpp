@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace wendle {
+
 // The length (1 to 4) of the well-formed UTF-8 sequence that text begins
 // with, or 0 when its first bytes are none: a stray continuation byte, an
 // overlong form, a surrogate, a code point past U+10FFFF, a sequence cut
@@ -62,3 +64,5 @@ static_assert(utf8_sequence_length("a") == 1 &&
               utf8_sequence_length("\xed\xa0\x80") == 0 &&     // surrogate
               utf8_sequence_length("\xf4\x90\x80\x80") == 0 && // past U+10FFFF
               utf8_sequence_length("\xe9t") == 0);             // Latin-1 é
+
+} // namespace wendle

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace wendle {
+
 namespace {
 
 constexpr bool is_blank(char character) {
@@ -372,3 +374,5 @@ void describe_fen_error(fen_error const& error, text_buffer& out) {
     break;
   }
 }
+
+} // namespace wendle

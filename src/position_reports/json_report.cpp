@@ -3,6 +3,8 @@
 #include "output/utf8_sequence.hpp"
 #include "position_reports/square_names.hpp"
 
+namespace wendle {
+
 namespace {
 
 void write_colour(colour_figures const& figures, text_buffer& out) {
@@ -123,3 +125,5 @@ void write_position_json(fen_fields const& fields,
   write_position_members(fields, analysis, out);
   out.put('}');
 }
+
+} // namespace wendle

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+namespace wendle {
+
 namespace {
 
 // Listed at most; the rest are counted.
@@ -87,3 +89,5 @@ void write_last_move_explanation(board_position const& board,
     out.put(" more\n");
   }
 }
+
+} // namespace wendle

@@ -6,6 +6,10 @@
 #include "wendle/board_position.hpp"
 #include "wendle/text_buffer.hpp"
 
+namespace wendle {
+
 void write_last_move_explanation(board_position const& board,
                                  position_analysis const& analysis,
                                  text_buffer& out);
+
+} // namespace wendle

@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+namespace wendle {
+
 namespace {
 
 constexpr std::string_view side_name(colour side) {
@@ -225,3 +227,5 @@ void write_capture_explanation(board_position const& board,
   put_piece_captures(colour::white, sequence.by_pieces[0], out);
   put_piece_captures(colour::black, sequence.by_pieces[1], out);
 }
+
+} // namespace wendle

@@ -7,6 +7,10 @@
 #include "wendle/board_position.hpp"
 #include "wendle/text_buffer.hpp"
 
+namespace wendle {
+
 void write_capture_explanation(board_position const& board,
                                position_analysis const& analysis,
                                text_buffer& out);
+
+} // namespace wendle

@@ -5,6 +5,8 @@
 #include "wendle/board_position.hpp"
 #include "wendle/text_buffer.hpp"
 
+namespace wendle {
+
 // "e4".
 inline void put_square_name(board_square square, text_buffer& out) {
   out.put(file_letter(board_file(square)));
@@ -26,3 +28,5 @@ inline void put_file_view(FileSet files, text_buffer& out) {
     out.put((files & (1 << file)) != 0 ? file_letter(file) : '.');
   }
 }
+
+} // namespace wendle

@@ -6,6 +6,8 @@
 #include <bit>
 #include <string_view>
 
+namespace wendle {
+
 namespace {
 
 constexpr std::string_view name_of(colour side) {
@@ -311,3 +313,5 @@ void write_text_report(fen_fields const& fields, board_position const& board,
   put_origins('P', analysis.of(colour::white).origins, out);
   put_origins('p', analysis.of(colour::black).origins, out);
 }
+
+} // namespace wendle

@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+namespace wendle {
+
 // What a proof-game search adds: whether it proved the position legal, and
 // its lines, which follow the verdict.
 struct proof_lines {
@@ -20,3 +22,5 @@ struct proof_lines {
 void write_text_report(fen_fields const& fields, board_position const& board,
                        position_analysis const& analysis, text_buffer& out,
                        proof_lines const& proof = {});
+
+} // namespace wendle

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace wendle {
+
 bool has_en_passant_capture(board_position const& position) {
   if (position.en_passant == no_square) {
     return false;
@@ -26,3 +28,5 @@ bool has_en_passant_capture(board_position const& position) {
     return move.kind() == move_kind::en_passant;
   });
 }
+
+} // namespace wendle

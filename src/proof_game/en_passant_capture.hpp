@@ -4,5 +4,9 @@
 
 #include "wendle/board_position.hpp"
 
+namespace wendle {
+
 // Whether the side to move has a legal en-passant capture.
 bool has_en_passant_capture(board_position const& position);
+
+} // namespace wendle

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstddef>
 
+namespace wendle {
+
 bool keeps_game_rules(chess_move const* moves, int plies) {
   constexpr int quiet_limit = 150;
   constexpr long repetition_limit = 5;
@@ -43,3 +45,5 @@ bool keeps_game_rules(chess_move const* moves, int plies) {
   }
   return true;
 }
+
+} // namespace wendle

@@ -21,6 +21,8 @@
 #include <bit>
 #include <cstddef>
 
+namespace wendle {
+
 namespace {
 
 constexpr std::size_t at(board_square square) {
@@ -333,3 +335,5 @@ int plies_bound(board_position const& now, bound_target const& target) {
   return plies_for(white, black, now.side_to_move,
                    target.position.side_to_move);
 }
+
+} // namespace wendle

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+namespace wendle {
+
 // Larger than any game the search tries.
 inline constexpr int unreachable_plies = 1000;
 
@@ -35,3 +37,5 @@ bound_target make_bound_target(board_position const& target);
 // The fewest plies from now to the target as far as the bound sees, or
 // unreachable_plies when it sees that no game gets there.
 int plies_bound(board_position const& now, bound_target const& target);
+
+} // namespace wendle

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace wendle {
+
 namespace position_key_detail {
 
 // splitmix64: well-spread numbers from a counter, the same on every build.
@@ -54,3 +56,5 @@ constexpr std::uint64_t position_key(board_position const& position) {
   }
   return key;
 }
+
+} // namespace wendle

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace wendle {
+
 void write_proof_game_pgn(proof_game const& game, text_buffer& out) {
   board_position position = standard_start();
   int const plies = std::clamp(game.plies, 0, most_proof_plies);
@@ -39,3 +41,5 @@ void write_proof_game_pgn(proof_game const& game, text_buffer& out) {
     position = position_after(position, *move);
   }
 }
+
+} // namespace wendle

@@ -48,6 +48,8 @@
 #include <array>
 #include <cstddef>
 
+namespace wendle {
+
 namespace {
 
 enum class outcome : std::uint8_t { found, failed, stopped };
@@ -267,3 +269,5 @@ proof_game find_proof_game(proof_game_request const& request) {
   prover search(request, own.data(), own.size());
   return search.run(most_plies);
 }
+
+} // namespace wendle

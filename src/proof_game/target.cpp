@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+namespace wendle {
+
 board_position standard_start() {
   board_position start;
   constexpr std::array<man_kind, 8> back_rank{
@@ -35,3 +37,5 @@ bool reaches_target(board_position const& reached,
   }
   return !has_en_passant_capture(reached);
 }
+
+} // namespace wendle

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+namespace wendle {
+
 namespace {
 
 constexpr std::array<char, 6> white_letters{'K', 'Q', 'R', 'B', 'N', 'P'};
@@ -80,3 +82,5 @@ void write_fen_fields(board_position const& position, text_buffer& out,
   out.put(static_cast<char>('a' + board_file(position.en_passant)));
   out.put(static_cast<char>('0' + board_rank(position.en_passant)));
 }
+
+} // namespace wendle

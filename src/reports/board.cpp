@@ -7,6 +7,8 @@
 #include <bit>
 #include <iterator>
 
+namespace wendle {
+
 namespace {
 
 constexpr char empty_cell = '.';
@@ -72,3 +74,5 @@ void print_fen() {
   }
   standard_output.put('\n');
 }
+
+} // namespace wendle

@@ -3,6 +3,8 @@
 #include "analysis/position.hpp"
 #include "output/standard_output.hpp"
 
+namespace wendle {
+
 namespace {
 
 // One character per file, a to h: its letter when in the set, "." if not.
@@ -28,3 +30,5 @@ void print_origins() {
   }
   standard_output.put('\n');
 }
+
+} // namespace wendle

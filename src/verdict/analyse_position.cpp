@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstddef>
 
+namespace wendle {
+
 namespace {
 
 constexpr square_set back_ranks = 0xFF000000000000FFU;
@@ -213,3 +215,5 @@ position_analysis analyse_position(board_position const& board,
   judge_last_move(board, pinned, settings, analysis);
   return analysis;
 }
+
+} // namespace wendle

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstddef>
 
+namespace wendle {
+
 namespace {
 
 constexpr std::size_t at(board_square square) {
@@ -80,3 +82,5 @@ square_set line_attacks(square_set occupied, board_square from, bool straight,
   }
   return reach;
 }
+
+} // namespace wendle

@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstddef>
 
+namespace wendle {
+
 namespace attack_detail {
 
 constexpr square_set leaps(board_square from, std::array<int, 16> const& steps,
@@ -127,3 +129,5 @@ inline square_set line_reach(square_set occupied, board_square from,
                              bool straight, bool diagonal) {
   return line_attacks(occupied, from, straight, diagonal) & ~occupied;
 }
+
+} // namespace wendle

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+namespace wendle {
+
 namespace {
 
 constexpr std::size_t at(int index) {
@@ -299,3 +301,5 @@ origin_listing list_origins(pawn_origins const& origins) {
   std::copy(sets.begin(), sets.begin() + listing.count, listing.files.begin());
   return listing;
 }
+
+} // namespace wendle

@@ -23,6 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace wendle;
+
 namespace {
 
 void check(bool holds) {

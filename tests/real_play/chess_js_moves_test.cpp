@@ -20,6 +20,8 @@
 #include <sstream>
 #include <string>
 
+namespace wendle {
+
 namespace {
 
 // Moves of each kind of notation seen, so that the test can say that the
@@ -95,3 +97,5 @@ TEST(chess_js, moves_and_their_san_are_those_of_chess_js) {
 }
 
 } // namespace
+
+} // namespace wendle

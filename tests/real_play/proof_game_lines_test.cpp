@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 std::string fen_of(board_position const& position) {
@@ -101,3 +103,5 @@ TEST(proof_games, are_written_for_chess_js_to_replay) {
 }
 
 } // namespace
+
+} // namespace wendle

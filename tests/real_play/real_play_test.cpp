@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace wendle {
+
 namespace {
 
 std::vector<std::string> files_to_read() {
@@ -158,3 +160,5 @@ TEST(real_play, no_position_is_impossible_and_no_capture_count_too_high) {
 }
 
 } // namespace
+
+} // namespace wendle
