@@ -27,16 +27,16 @@ struct result_strings {
     }
     for (int square = 0; square < 64; ++square) {
       std::array<char, 2> const name{
-          static_cast<char>('a' + board_file(square)),
+          file_letter(board_file(square)),
           static_cast<char>('0' + board_rank(square))};
       squares[static_cast<std::size_t>(square)] =
           py::str(name.data(), name.size());
     }
     for (unsigned set = 0; set < 256; ++set) {
       std::string letters;
-      for (unsigned file = 0; file < 8; ++file) {
-        if ((set & (1U << file)) != 0) {
-          letters += static_cast<char>('a' + file);
+      for (int file = 0; file < 8; ++file) {
+        if ((set & (1U << static_cast<unsigned>(file))) != 0) {
+          letters += file_letter(file);
         }
       }
       file_sets[set] = py::str(letters);

@@ -2,6 +2,8 @@
 // part of the analysis and the reports shares.
 #pragma once
 
+#include "wendle/chess_types.hpp"
+
 #include <array>
 #include <cstddef>
 
@@ -26,9 +28,6 @@ constexpr int rank_of(Square square) {
 }
 constexpr Square square_at(int file, int rank) {
   return file * 6 + rank - 2;
-}
-constexpr char file_letter(int file) {
-  return static_cast<char>('a' + file);
 }
 
 // Number of members of a set, counted over its low eight bits. A table, not

@@ -1046,10 +1046,6 @@ static_assert(on_start_files(0xFF00U, 0x00FF000000000000U) &&
               !on_start_files(0x00FF000000000000U, 0xFF00U) &&
               !on_start_files(0xFF0000U, 0x00FE000000000100U));
 
-constexpr bool just_one(square_set squares) {
-  return squares != 0 && (squares & (squares - 1)) == 0;
-}
-
 constexpr bool just_two(square_set squares) {
   return squares != 0 && just_one(squares & (squares - 1));
 }

@@ -18,7 +18,7 @@ char piece_letter(man_kind kind) {
 }
 
 void put_square(board_square square, text_buffer& out) {
-  out.put(static_cast<char>('a' + board_file(square)));
+  out.put(file_letter(board_file(square)));
   out.put(static_cast<char>('0' + board_rank(square)));
 }
 
@@ -47,7 +47,7 @@ void put_from_where_needed(board_position const& position, chess_move move,
     return;
   }
   if (!same_file) {
-    out.put(static_cast<char>('a' + board_file(move.from())));
+    out.put(file_letter(board_file(move.from())));
   } else if (!same_rank) {
     out.put(static_cast<char>('0' + board_rank(move.from())));
   } else {
@@ -76,7 +76,7 @@ void write_san(board_position const& position, chess_move move,
       // Pawns of one file never share a capture's square, so the file
       // they leave always tells them apart.
       if (move.is_capture()) {
-        out.put(static_cast<char>('a' + board_file(move.from())));
+        out.put(file_letter(board_file(move.from())));
       }
     } else {
       out.put(piece_letter(moved));

@@ -41,10 +41,6 @@ constexpr std::string_view plural_name(piece_class kind) {
   return names_of_classes[static_cast<std::size_t>(kind)].many;
 }
 
-constexpr char file_letter(int file) {
-  return static_cast<char>('a' + file);
-}
-
 // "e: PpP": a file's pawns from rank 1 upward, "-" for none.
 void put_file(std::array<unsigned, 8> const& files, int file,
               text_buffer& out) {

@@ -79,7 +79,7 @@ void write_fen_fields(board_position const& position, text_buffer& out,
     out.put('-');
     return;
   }
-  out.put(static_cast<char>('a' + board_file(position.en_passant)));
+  out.put(file_letter(board_file(position.en_passant)));
   out.put(static_cast<char>('0' + board_rank(position.en_passant)));
 }
 

@@ -13,11 +13,10 @@ namespace {
 constexpr square_set back_ranks = 0xFF000000000000FFU;
 
 // How many of the set are beyond the usual number; most sets hold no more
-// than that, which two bit tricks tell without counting.
+// than that, which a bit trick tells without counting.
 constexpr int beyond(square_set set, int usual) {
-  square_set const without_one = set & (set - 1);
   bool const within =
-      usual == 1 ? without_one == 0 : (without_one & (without_one - 1)) == 0;
+      usual == 1 ? !more_than_one(set) : !more_than_one(set & (set - 1));
   return within ? 0 : count_of(set) - usual;
 }
 

@@ -1,0 +1,123 @@
+// The vocabulary every part of Wendle speaks: colours, men, squares, files
+// and sets of squares, with the small verbs on them. Tables are built at
+// compile time and checked beside their definitions.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace wendle {
+
+enum class colour : std::uint8_t { white, black };
+
+inline constexpr std::array<colour, 2> both_colours{colour::white,
+                                                    colour::black};
+
+constexpr colour opponent_of(colour side) {
+  return side == colour::white ? colour::black : colour::white;
+}
+
+constexpr int index_of(colour side) {
+  return side == colour::white ? 0 : 1;
+}
+
+// The kinds of men, the king first and the pawn last, in the order the
+// position's sets are kept.
+enum class man_kind : std::uint8_t { king, queen, rook, bishop, knight, pawn };
+
+inline constexpr int kind_count = 6;
+
+// A square of the whole board: a1 = 0, b1 = 1 ... h8 = 63.
+using board_square = int;
+
+inline constexpr board_square no_square = -1;
+
+// Files are 0 (a) to 7 (h), ranks 1 to 8 as a player names them.
+constexpr int board_file(board_square square) {
+  return square & 7;
+}
+constexpr int board_rank(board_square square) {
+  return (square >> 3) + 1;
+}
+constexpr board_square board_square_at(int file, int rank) {
+  return (rank - 1) * 8 + file;
+}
+constexpr char file_letter(int file) {
+  return static_cast<char>('a' + file);
+}
+
+static_assert(board_square_at(4, 2) == 12 && board_file(12) == 4 &&
+              board_rank(12) == 2 && file_letter(7) == 'h');
+
+// The rank as the side's own player counts it: rank 2 is white's second
+// rank and black's seventh.
+constexpr int relative_rank(colour side, int rank) {
+  return side == colour::white ? rank : 9 - rank;
+}
+
+// The step a pawn of the side makes forward, in board squares.
+constexpr int pawn_direction(colour side) {
+  return side == colour::white ? 8 : -8;
+}
+
+static_assert(relative_rank(colour::black, 7) == 2 &&
+              board_square_at(4, 2) + pawn_direction(colour::white) ==
+                  board_square_at(4, 3));
+
+// A set of board squares, bit n for square n.
+using square_set = std::uint64_t;
+
+constexpr square_set square_bit(board_square square) {
+  return square_set{1} << static_cast<unsigned>(square);
+}
+
+// The number of squares in a set. Bit counting by halves, not
+// std::popcount: without the instruction the compiler calls libgcc for it,
+// and the program links the C library alone.
+constexpr int count_of(square_set squares) {
+  squares -= (squares >> 1U) & 0x5555555555555555U;
+  squares =
+      (squares & 0x3333333333333333U) + ((squares >> 2U) & 0x3333333333333333U);
+  squares = (squares + (squares >> 4U)) & 0x0F0F0F0F0F0F0F0FU;
+  return static_cast<int>((squares * 0x0101010101010101U) >> 56U);
+}
+
+static_assert(count_of(0) == 0 && count_of(~square_set{0}) == 64 &&
+              count_of(0x8000000000000001U) == 2);
+
+// Whether a set holds two squares or more, without counting: clearing the
+// lowest leaves some behind.
+constexpr bool more_than_one(square_set squares) {
+  return (squares & (squares - 1)) != 0;
+}
+
+// Whether a set holds exactly one square.
+constexpr bool just_one(square_set squares) {
+  return squares != 0 && !more_than_one(squares);
+}
+
+static_assert(!more_than_one(0) && !more_than_one(0x80) &&
+              more_than_one(0x81) && just_one(0x80) && !just_one(0) &&
+              !just_one(0x81));
+
+// a1 is dark, and colours alternate along ranks and files.
+constexpr bool is_light_square(board_square square) {
+  return ((board_file(square) + board_rank(square)) & 1) == 0;
+}
+
+static_assert(!is_light_square(board_square_at(0, 1)));
+static_assert(is_light_square(board_square_at(7, 1)));
+static_assert(!is_light_square(board_square_at(7, 8)));
+
+inline constexpr square_set light_squares = [] {
+  square_set light = 0;
+  for (board_square square = 0; square < 64; ++square) {
+    light |= is_light_square(square) ? square_bit(square) : 0;
+  }
+  return light;
+}();
+
+static_assert(light_squares == 0x55AA55AA55AA55AAU);
+
+} // namespace wendle
