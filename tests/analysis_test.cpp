@@ -96,10 +96,10 @@ TEST(analysis, pawn_captures_are_the_exact_least_file_change) {
 }
 
 TEST(analysis, the_double_stepped_pawn_keeps_its_own_file) {
-  origin_listing const pinned = list_origins(
+  origin_listing const just_stepped = list_origins(
       analysed("4k3/8/8/8/3P4/8/8/4K3 b - d3").of(colour::white).origins);
-  ASSERT_EQ(pinned.count, 1);
-  EXPECT_EQ(pinned.files[0], 1 << 3);
+  ASSERT_EQ(just_stepped.count, 1);
+  EXPECT_EQ(just_stepped.files[0], 1 << 3);
   origin_listing const free = list_origins(
       analysed("4k3/8/8/8/3P4/8/8/4K3 b - -").of(colour::white).origins);
   EXPECT_EQ(free.files[0], 0x3E); // b to f

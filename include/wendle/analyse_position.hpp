@@ -58,8 +58,8 @@ struct position_analysis {
   // The pawn the en-passant square says has just stepped two squares, or
   // no_square.
   [[nodiscard]] board_square just_stepped() const {
-    board_square const white = colours[0].origins.pinned;
-    return white != no_square ? white : colours[1].origins.pinned;
+    board_square const white = colours[0].origins.just_stepped;
+    return white != no_square ? white : colours[1].origins.just_stepped;
   }
   [[nodiscard]] colour_figures const& of(colour side) const {
     return colours[static_cast<std::size_t>(index_of(side))];

@@ -18,7 +18,7 @@ using pawn_file_sets = std::array<std::uint8_t, most_pawn_squares>;
 struct pawn_origins {
   square_set pawns = 0;
   colour side = colour::white;
-  board_square pinned = no_square; // the pawn that has just stepped two
+  board_square just_stepped = no_square; // the pawn that has just stepped two
   int count = 0;
   // Whether distinct origin files can be handed to all of them.
   bool assignable = false;
@@ -38,10 +38,10 @@ struct origin_listing {
 };
 
 // A pawn on rank r has made at most r - 2 captures if white, 7 - r if
-// black, one file each. The pawn on pinned (no_square for none) has just
+// black, one file each. The pawn on just_stepped (no_square for none) has just
 // made its double step and so is still on its own file.
 pawn_origins find_pawn_origins(square_set pawns, colour side,
-                               board_square pinned);
+                               board_square just_stepped);
 
 // Each pawn's reach and origin files. Apart from the verdict, as only the
 // reports that list origins need it.

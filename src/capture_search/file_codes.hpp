@@ -4,6 +4,8 @@
 // all worked out at compile time.
 #pragma once
 
+#include "wendle/chess_types.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -29,14 +31,9 @@ constexpr unsigned colour_at(unsigned code, int place) {
 constexpr unsigned black_bits(unsigned code) {
   return code & ((1U << static_cast<unsigned>(length(code))) - 1U);
 }
-// Counted by a loop, not std::popcount, which would call into libgcc; the
-// search reads the counts from a table.
+// The search reads these counts from a table.
 constexpr int count_blacks(unsigned code) {
-  int count = 0;
-  for (unsigned bits = black_bits(code); bits != 0; bits &= bits - 1U) {
-    ++count;
-  }
-  return count;
+  return count_of(black_bits(code));
 }
 
 struct pawn_count {

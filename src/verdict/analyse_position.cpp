@@ -108,7 +108,8 @@ void judge_checks(board_position const& board, position_analysis& analysis) {
 // nothing new where the pawn counts already fail. It is the costliest
 // check by far, so by default it runs only where it can change the
 // verdict: where nothing cheaper has proved the position impossible.
-void judge_capture_sequence(board_position const& board, board_square pinned,
+void judge_capture_sequence(board_position const& board,
+                            board_square just_stepped,
                             analysis_settings const& settings,
                             position_analysis& analysis) {
   constexpr reason_set outside_model =
@@ -120,7 +121,7 @@ void judge_capture_sequence(board_position const& board, board_square pinned,
     return;
   }
   capture_search const search =
-      search_capture_sequence(board, {.just_stepped = pinned,
+      search_capture_sequence(board, {.just_stepped = just_stepped,
                                       .limit = settings.search_limit,
                                       .memory = settings.memory});
   analysis.search_nodes = search.nodes;
@@ -134,14 +135,14 @@ void judge_capture_sequence(board_position const& board, board_square pinned,
 // Only where nothing cheaper has found a contradiction, and where the last
 // move is constrained: the side to move is in check, or the en-passant
 // square says what the move was. Elsewhere some move almost always fits.
-void judge_last_move(board_position const& board, board_square pinned,
+void judge_last_move(board_position const& board, board_square just_stepped,
                      analysis_settings const& settings,
                      position_analysis& analysis) {
   if (!settings.last_move || analysis.reasons != 0 ||
-      (analysis.checkers == 0 && pinned == no_square)) {
+      (analysis.checkers == 0 && just_stepped == no_square)) {
     return;
   }
-  if (find_last_moves(board, {.just_stepped = pinned}) == 0) {
+  if (find_last_moves(board, {.just_stepped = just_stepped}) == 0) {
     analysis.reasons |= reason_bit(reason::no_last_move);
   }
 }
@@ -164,10 +165,10 @@ position_analysis analyse_position(board_position const& board,
     figures.promotions = promotions_needed(board, side);
   }
 
-  board_square pinned = no_square;
+  board_square just_stepped = no_square;
   if (board.en_passant != no_square) {
-    pinned = double_stepped_pawn(board);
-    if (pinned == no_square) {
+    just_stepped = double_stepped_pawn(board);
+    if (just_stepped == no_square) {
       analysis.reasons |= reason_bit(reason::en_passant);
     }
   }
@@ -175,10 +176,11 @@ position_analysis analyse_position(board_position const& board,
     colour_figures& figures =
         analysis.colours[static_cast<std::size_t>(index_of(side))];
     square_set const pawns = board.of(side, man_kind::pawn);
-    bool const owns_pin =
-        pinned != no_square && (pawns & square_bit(pinned)) != 0;
-    figures.origins = find_pawn_origins(pawns & ~back_ranks, side,
-                                        owns_pin ? pinned : no_square);
+    bool const owns_stepped_pawn =
+        just_stepped != no_square && (pawns & square_bit(just_stepped)) != 0;
+    figures.origins =
+        find_pawn_origins(pawns & ~back_ranks, side,
+                          owns_stepped_pawn ? just_stepped : no_square);
   }
 
   auto const& white = analysis.of(colour::white);
@@ -210,8 +212,8 @@ position_analysis analyse_position(board_position const& board,
       analysis.reasons |= reason_bit(reason::pawn_captures);
     }
   }
-  judge_capture_sequence(board, pinned, settings, analysis);
-  judge_last_move(board, pinned, settings, analysis);
+  judge_capture_sequence(board, just_stepped, settings, analysis);
+  judge_last_move(board, just_stepped, settings, analysis);
   return analysis;
 }
 

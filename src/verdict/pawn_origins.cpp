@@ -227,7 +227,7 @@ void list_pawns(pawn_origins const& origins, origin_listing& listing) {
       auto const square = static_cast<board_square>(std::countr_zero(column));
       listing.squares[at(listing.count)] = static_cast<std::int8_t>(square);
       listing.reach[at(listing.count)] = static_cast<std::uint8_t>(
-          square == origins.pinned ? 1 << file : reach[at(square)]);
+          square == origins.just_stepped ? 1 << file : reach[at(square)]);
       ++listing.count;
     }
   }
@@ -256,8 +256,8 @@ bool match_pawns(origin_listing const& listing, bool stacked,
 } // namespace
 
 pawn_origins find_pawn_origins(square_set pawns, colour side,
-                               board_square pinned) {
-  pawn_origins origins{pawns & pawn_ranks, side, pinned};
+                               board_square just_stepped) {
+  pawn_origins origins{pawns & pawn_ranks, side, just_stepped};
   origins.count = count_of(origins.pawns);
   // Pawns on files of their own may each keep theirs: no capture at all.
   if (origins.count == set_size(files_of(origins.pawns))) {
