@@ -16,7 +16,7 @@ cmake --build "$build" --target wendle_perft_speed >/dev/null
 "$build/wendle_perft_speed" "$runs"
 if command -v valgrind >/dev/null; then
   count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-    --toggle-collect='perft(*' "$build/wendle_perft_speed" 1 2>&1 >/dev/null |
+    --toggle-collect='wendle::perft(*' "$build/wendle_perft_speed" 1 2>&1 >/dev/null |
     sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
   ((count > 0)) || { echo "perft_speed: perft was not counted" >&2; exit 1; }
   nodes=$((4865609 + 4085603 + 674624))
