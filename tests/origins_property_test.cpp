@@ -1,6 +1,7 @@
-// find_pawn_origins against a brute-force enumeration of every assignment
-// of distinct origin files, on random pawn sets of every size 0 to 8, both
-// colours, with and without a pawn pinned by an en-passant square.
+// find_pawn_origins, with and without its listing, against a brute-force
+// enumeration of every assignment of distinct origin files, on random pawn sets
+// of every size 0 to 8, both colours, with and without a pawn pinned by an
+// en-passant square.
 #include "wendle/pawn_origins.hpp"
 
 #include <gtest/gtest.h>
@@ -102,12 +103,19 @@ TEST(origins_property, agree_with_every_assignment_enumerated) {
 
     pawn_origins const found = find_pawn_origins(pawns, side, pinned);
     origin_listing const listing = list_origins(found);
+    // The reports' listing comes from the form that lists as it judges: it
+    // must judge as the verdict's own.
+    origin_listing listed;
+    pawn_origins const judged = find_pawn_origins(pawns, side, pinned, listed);
     ASSERT_EQ(found.count, count);
     ASSERT_EQ(listing.count, count);
+    ASSERT_EQ(listed.count, count);
     ASSERT_EQ(found.assignable, expected.any) << "sample " << sample;
+    ASSERT_EQ(judged.assignable, expected.any) << "sample " << sample;
     if (expected.any) {
       ++assignable;
       ASSERT_EQ(found.captures, expected.least) << "sample " << sample;
+      ASSERT_EQ(judged.captures, expected.least) << "sample " << sample;
     }
     for (std::size_t pawn = 0; pawn < expected.files.size(); ++pawn) {
       ASSERT_EQ(listing.reach[pawn], expected.reaches[pawn]);

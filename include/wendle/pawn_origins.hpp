@@ -41,6 +41,11 @@ struct origin_listing {
 pawn_origins find_pawn_origins(square_set pawns, colour side,
                                board_square pinned);
 
-// Each pawn's reach and origin files. Apart from the verdict, as only the
+// The same, which also lists each pawn's reach and origin files, from the
+// one matching it judges them by. Apart from the verdict's, as only the
 // reports that list origins need it.
+pawn_origins find_pawn_origins(square_set pawns, colour side,
+                               board_square pinned, origin_listing& listing);
+
+// The listing of origins found before.
 origin_listing list_origins(pawn_origins const& origins);
