@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
                 out.text().data());
     return 2;
   }
-  position_analysis const analysis = analyse_position(reading.position);
+  position_evidence evidence; // what the JSON lists besides the verdict
+  position_analysis const analysis =
+      analyse_position(reading.position, {}, evidence);
   std::printf("%s\n", analysis.impossible() ? "impossible" : "possible");
   for (reason_entry const& entry : reason_table) {
     if (analysis.has(entry.which)) {
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
                   entry.sentence.data());
     }
   }
-  write_position_json(reading.fields, analysis, out);
+  write_position_json(reading.fields, analysis, evidence, out);
   std::printf("%.*s\n", static_cast<int>(out.size()), out.text().data());
   return analysis.impossible() ? 1 : 0;
 }

@@ -6,6 +6,5 @@
 #include "wendle/board_position.hpp"
 #include "wendle/text_buffer.hpp"
 
-void write_last_move_explanation(board_position const& board,
-                                 position_analysis const& analysis,
+void write_last_move_explanation(position_explanation const& explanation,
                                  text_buffer& out);
