@@ -93,7 +93,7 @@ TEST_P(verdict_test, judges_alike_while_gathering_evidence) {
     EXPECT_EQ(full.search_nodes, plain.search_nodes);
     EXPECT_EQ(full.checkers, plain.checkers);
     EXPECT_EQ(full.just_stepped(), plain.just_stepped());
-    EXPECT_EQ(evidence.colour_reasons[0] | evidence.colour_reasons[1],
+    EXPECT_EQ(evidence.colours[0].reasons | evidence.colours[1].reasons,
               plain.reasons & either_colour);
     for (colour const side : both_colours) {
       auto const index = static_cast<std::size_t>(index_of(side));

@@ -54,6 +54,8 @@ struct colour_case {
   std::string black;
   bool white_too_many = false; // pawn-structure for more than eight pawns
   bool black_too_many = false;
+  int white_missing = 0; // pawns gone, where promotions holds
+  int black_missing = 0;
   friend void PrintTo(colour_case const& entry, std::ostream* out) {
     *out << entry.fen;
   }
@@ -64,10 +66,14 @@ class colour_test : public ::testing::TestWithParam<colour_case> {};
 TEST_P(colour_test, names_the_colours_at_fault) {
   colour_case const& expected = GetParam();
   analysed const found = analyse(expected.fen, {});
-  EXPECT_EQ(codes_of(found.evidence.colour_reasons[0]), expected.white);
-  EXPECT_EQ(codes_of(found.evidence.colour_reasons[1]), expected.black);
-  EXPECT_EQ(found.evidence.too_many_pawns[0], expected.white_too_many);
-  EXPECT_EQ(found.evidence.too_many_pawns[1], expected.black_too_many);
+  colour_evidence const& white = found.evidence.colours[0];
+  colour_evidence const& black = found.evidence.colours[1];
+  EXPECT_EQ(codes_of(white.reasons), expected.white);
+  EXPECT_EQ(codes_of(black.reasons), expected.black);
+  EXPECT_EQ(white.too_many_pawns, expected.white_too_many);
+  EXPECT_EQ(black.too_many_pawns, expected.black_too_many);
+  EXPECT_EQ(white.pawns_missing, expected.white_missing);
+  EXPECT_EQ(black.pawns_missing, expected.black_missing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,12 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
         // beyond the start needs a promotion, yet eight pawns left no
         // pawn to spare for one.
         colour_case{"4k3/pppppppp/p7/8/8/8/PPPPPPPP/4K2p w - -", "",
-                    "promotions,pawn-structure", false, true},
+                    "promotions,pawn-structure", false, true, 0, -2},
         colour_case{"rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w", "",
                     "pawn-captures"},
         // A second queen each beside eight pawns: both at fault.
         colour_case{"q2qk3/pppppppp/8/8/8/8/PPPPPPPP/Q2QK3 w - -", "promotions",
-                    "promotions"}));
+                    "promotions"},
+        // A third knight and a second light-squared bishop: two
+        // promotions, which two pawns gone allow and one does not.
+        colour_case{"4k3/8/8/8/8/8/PPPPPP2/NNNBKB2 w - -", "", ""},
+        colour_case{"4k3/8/8/8/8/8/PPPPPPP1/NNNB1BK1 w - -", "promotions", "",
+                    false, false, 1}));
 
 struct check_case {
   std::string fen;

@@ -97,15 +97,20 @@ enum class search_outcome : std::uint8_t {
 // each pawn's origin files: what the reports print besides the verdict.
 // Only a caller that prints them asks for them, as the verdict alone needs
 // none of it.
-struct position_evidence {
-  // Of the reasons either colour can be at fault for (promotions,
-  // pawn_structure, pawn_captures), those that hold for white and for
-  // black.
-  std::array<reason_set, 2> colour_reasons{};
+// One colour's share of the reasons either colour can be at fault for.
+struct colour_evidence {
+  reason_set reasons = 0; // of promotions, pawn_structure, pawn_captures
+  // promotions: the pawns gone, the most promotions there can have been
+  // (negative beyond eight pawns).
+  int pawns_missing = 0;
   // pawn_structure: held as the colour has more than eight pawns, rather
   // than for want of distinct origin files.
-  std::array<bool, 2> too_many_pawns{};
-  check_fault checks = check_fault::none; // checkers
+  bool too_many_pawns = false;
+};
+
+struct position_evidence {
+  std::array<colour_evidence, 2> colours{}; // white's and black's
+  check_fault checks = check_fault::none;   // checkers
   // en_passant: the double step the board's en-passant square asks for.
   double_step en_passant;
   // capture_sequence: the captures made, one for each of the 32 men gone

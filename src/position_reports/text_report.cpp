@@ -53,9 +53,12 @@ struct reason_lines {
   position_evidence const& evidence;
   text_buffer& out;
 
+  [[nodiscard]] colour_evidence const& share_of(colour side) const {
+    return evidence.colours[static_cast<std::size_t>(index_of(side))];
+  }
+
   [[nodiscard]] bool holds_for(colour side, reason which) const {
-    return (evidence.colour_reasons[static_cast<std::size_t>(index_of(side))] &
-            reason_bit(which)) != 0;
+    return (share_of(side).reasons & reason_bit(which)) != 0;
   }
 
   void start(reason which) const {
@@ -140,7 +143,7 @@ struct reason_lines {
     out.put(name_of(side));
     out.put(" needs at least ");
     put_count(figures.promotions, "promotion", "promotions", out);
-    put_missing("it", 8 - figures.pawns, "pawn", "pawns", out);
+    put_missing("it", share_of(side).pawns_missing, "pawn", "pawns", out);
     out.put('\n');
   }
 
@@ -150,7 +153,7 @@ struct reason_lines {
     }
     start(reason::pawn_structure);
     out.put(name_of(side));
-    if (evidence.too_many_pawns[static_cast<std::size_t>(index_of(side))]) {
+    if (share_of(side).too_many_pawns) {
       out.put(" has ");
       out.put_number(analysis.of(side).pawns);
       out.put(" pawns, one more than eight at least\n");

@@ -197,13 +197,13 @@ judge_last_move(board_position const& board, board_square pinned,
   }
 }
 
-// A colour's share of a reason either colour can be at fault for.
-[[gnu::always_inline]] inline void note_colour(evidence_sink sink, colour side,
-                                               reason which) {
-  if (sink.evidence != nullptr) {
-    sink.evidence->colour_reasons[static_cast<std::size_t>(index_of(side))] |=
-        reason_bit(which);
-  }
+// A colour's share of the reasons either colour can be at fault for, or
+// null.
+[[gnu::always_inline]] inline colour_evidence* share_of(evidence_sink sink,
+                                                        colour side) {
+  return sink.evidence != nullptr
+             ? &sink.evidence->colours[static_cast<std::size_t>(index_of(side))]
+             : nullptr;
 }
 
 // Each colour's pawns on ranks 2 to 7 (a pawn on rank 1 or 8 is a reason of
@@ -230,23 +230,27 @@ judge_last_move(board_position const& board, board_square pinned,
 [[gnu::always_inline]] inline void
 judge_pawn_counts(colour_figures const& figures, evidence_sink sink,
                   position_analysis& analysis) {
-  colour const side = figures.origins.side;
+  colour_evidence* const share = share_of(sink, figures.origins.side);
   if (figures.promotions > 8 - figures.pawns) {
     analysis.reasons |= reason_bit(reason::promotions);
-    note_colour(sink, side, reason::promotions);
+    if (share != nullptr) {
+      share->reasons |= reason_bit(reason::promotions);
+      share->pawns_missing = 8 - figures.pawns;
+    }
   }
   if (figures.pawns > 8 || !figures.origins.assignable) {
     analysis.reasons |= reason_bit(reason::pawn_structure);
-    note_colour(sink, side, reason::pawn_structure);
-    if (sink.evidence != nullptr) {
-      sink.evidence->too_many_pawns[static_cast<std::size_t>(index_of(side))] =
-          figures.pawns > 8;
+    if (share != nullptr) {
+      share->reasons |= reason_bit(reason::pawn_structure);
+      share->too_many_pawns = figures.pawns > 8;
     }
   }
   if (figures.origins.assignable &&
       figures.origins.captures > figures.opponent_missing) {
     analysis.reasons |= reason_bit(reason::pawn_captures);
-    note_colour(sink, side, reason::pawn_captures);
+    if (share != nullptr) {
+      share->reasons |= reason_bit(reason::pawn_captures);
+    }
   }
 }
 
@@ -319,8 +323,7 @@ position_analysis analyse_position(board_position const& board,
   // The origins are written whole for both colours; the rest only where a
   // reason holds or a search runs, and the last moves only where nothing
   // else proves the position impossible.
-  evidence.colour_reasons = {};
-  evidence.too_many_pawns = {};
+  evidence.colours = {};
   evidence.checks = check_fault::none;
   evidence.en_passant = {};
   evidence.search = search_outcome::left_out;
