@@ -62,10 +62,11 @@ void analyse(benchmark::State& state) {
 void format(benchmark::State& state, batch_format chosen) {
   std::vector<fen_reading> const readings = read_all();
   std::vector<position_analysis> analyses(readings.size());
-  std::transform(readings.begin(), readings.end(), analyses.begin(),
-                 [](fen_reading const& reading) {
-                   return analyse_position(reading.position);
-                 });
+  std::vector<position_evidence> evidence(readings.size());
+  for (std::size_t index = 0; index < readings.size(); ++index) {
+    analyses[index] =
+        analyse_position(readings[index].position, {}, evidence[index]);
+  }
   std::array<char, 8192> storage{};
   for ([[maybe_unused]] auto const iteration : state) {
     for (std::size_t index = 0; index < readings.size(); ++index) {
@@ -75,7 +76,8 @@ void format(benchmark::State& state, batch_format chosen) {
                        readings[index].fields, analyses[index], out);
       } else {
         write_json_line({positions[index], 1, false}, {}, false,
-                        readings[index].fields, analyses[index], out);
+                        readings[index].fields, analyses[index],
+                        evidence[index], out);
       }
       benchmark::DoNotOptimize(storage.data());
       benchmark::ClobberMemory();

@@ -123,12 +123,11 @@ void analyse_text(std::string_view text, analysis_settings const& settings,
   if (!out.reading.ok()) {
     return;
   }
-  out.analysis = analyse_position(out.reading.position, settings);
   if (kind == result_kind::verdicts) {
+    out.analysis = analyse_position(out.reading.position, settings);
     return;
   }
-  out.origins = {list_origins(out.analysis.of(colour::white).origins),
-                 list_origins(out.analysis.of(colour::black).origins)};
+  out.analysis = analyse_position(out.reading.position, settings, out.evidence);
   text_buffer fen(out.fen.data(), out.fen.size());
   write_fen_fields(out.reading.fields, fen);
   out.fen_size = fen.size();
@@ -145,10 +144,12 @@ py::dict result_dict(analysed_position const& position, py::handle given) {
   if (analysis.undecided != 0) {
     set_item(result, names.undecided, reason_codes(analysis.undecided));
   }
-  set_item(result, names.white,
-           colour_dict(analysis.of(colour::white), position.origins[0]));
-  set_item(result, names.black,
-           colour_dict(analysis.of(colour::black), position.origins[1]));
+  set_item(
+      result, names.white,
+      colour_dict(analysis.of(colour::white), position.evidence.origins[0]));
+  set_item(
+      result, names.black,
+      colour_dict(analysis.of(colour::black), position.evidence.origins[1]));
   return result;
 }
 

@@ -13,12 +13,13 @@
 namespace wendle {
 
 // All that one position's dict is made from, worked out with no Python
-// and so with the GIL released: what reading gave, the analysis, both
-// colours' origin listings and the FEN as the JSON writes it.
+// and so with the GIL released: what reading gave, the analysis with its
+// evidence (both colours' origin listings) and the FEN as the JSON writes
+// it.
 struct analysed_position {
   fen_reading reading;
   position_analysis analysis;
-  std::array<origin_listing, 2> origins;
+  position_evidence evidence;
   std::array<char, 128> fen{};
   std::size_t fen_size = 0;
 
@@ -28,7 +29,7 @@ struct analysed_position {
 };
 
 // What a result is made into: the dict of analyse, or the one flag value
-// of verdicts, which needs neither the origin listings nor the FEN.
+// of verdicts, which needs neither the evidence nor the FEN.
 enum class result_kind : unsigned char { dicts, verdicts };
 
 // Reads and analyses text; where reading fails, only reading is set.

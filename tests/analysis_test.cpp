@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,64 @@ TEST_P(verdict_test, finds_exactly_its_reasons) {
   verdict_case const& expected = GetParam();
   EXPECT_EQ(codes_of(analysed(expected.fen)), expected.reasons)
       << expected.what;
+}
+
+// The analysis that gathers evidence is the verdict's own with more put
+// down: it must judge every case as that does, under each setting that
+// changes what runs, and its facts must agree with the reasons it found.
+TEST_P(verdict_test, judges_alike_while_gathering_evidence) {
+  fen_reading const reading = read_fen(GetParam().fen);
+  ASSERT_TRUE(reading.ok());
+  constexpr reason_set either_colour = reason_bit(reason::promotions) |
+                                       reason_bit(reason::pawn_structure) |
+                                       reason_bit(reason::pawn_captures);
+  for (analysis_settings const settings :
+       {analysis_settings{}, analysis_settings{.search_always = true},
+        analysis_settings{.capture_search = false, .last_move = false}}) {
+    position_analysis const plain =
+        analyse_position(reading.position, settings);
+    position_evidence evidence;
+    position_explanation explanation;
+    position_analysis const full =
+        analyse_position(reading.position, settings, evidence, &explanation);
+    EXPECT_EQ(codes_of(full), codes_of(plain));
+    EXPECT_EQ(full.undecided, plain.undecided);
+    EXPECT_EQ(full.search_nodes, plain.search_nodes);
+    EXPECT_EQ(full.checkers, plain.checkers);
+    EXPECT_EQ(full.just_stepped(), plain.just_stepped());
+    EXPECT_EQ(evidence.colours[0].reasons | evidence.colours[1].reasons,
+              plain.reasons & either_colour);
+    for (colour const side : both_colours) {
+      auto const index = static_cast<std::size_t>(index_of(side));
+      pawn_origins const& origins = plain.of(side).origins;
+      EXPECT_EQ(full.of(side).origins.assignable, origins.assignable);
+      EXPECT_EQ(full.of(side).origins.captures, origins.captures);
+      origin_listing const expected = list_origins(origins);
+      origin_listing const& listed = evidence.origins[index];
+      ASSERT_EQ(listed.count, expected.count);
+      for (int pawn = 0; pawn < expected.count; ++pawn) {
+        auto const place = static_cast<std::size_t>(pawn);
+        EXPECT_EQ(listed.squares[place], expected.squares[place]);
+        EXPECT_EQ(listed.files[place], expected.files[place]);
+      }
+    }
+    // Every man gone from the board was taken by some step of the
+    // sequence found, or by a piece after them.
+    if (evidence.search == search_outcome::found) {
+      int taken = 0;
+      for (int step = 0; step < explanation.sequence.count; ++step) {
+        taken +=
+            explanation.sequence.steps[static_cast<std::size_t>(step)].kind !=
+                    step_kind::promotion
+                ? 1
+                : 0;
+      }
+      for (auto const& by_pieces : explanation.sequence.by_pieces) {
+        taken = std::accumulate(by_pieces.begin(), by_pieces.end(), taken);
+      }
+      EXPECT_EQ(taken, evidence.captures);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(positions, verdict_test,

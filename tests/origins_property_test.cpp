@@ -1,6 +1,7 @@
-// find_pawn_origins against a brute-force enumeration of every assignment
-// of distinct origin files, on random pawn sets of every size 0 to 8, both
-// colours, with and without a pawn pinned by an en-passant square.
+// find_pawn_origins, with and without its listing, against a brute-force
+// enumeration of every assignment of distinct origin files, on random pawn sets
+// of every size 0 to 8, both colours, with and without a pawn that an
+// en-passant square says has just stepped two squares.
 #include "wendle/pawn_origins.hpp"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,9 @@ struct brute_force {
   }
 };
 
-int reach_of(board_square square, colour side, board_square pinned) {
+int reach_of(board_square square, colour side, board_square just_stepped) {
   int const file = board_file(square);
-  if (square == pinned) {
+  if (square == just_stepped) {
     return 1 << file;
   }
   int const rank = board_rank(square);
@@ -59,7 +60,7 @@ int reach_of(board_square square, colour side, board_square pinned) {
 TEST(origins_property, agree_with_every_assignment_enumerated) {
   std::mt19937 random(20261222U);
   int assignable = 0;
-  int pinned_cases = 0;
+  int stepped_cases = 0;
   for (int sample = 0; sample < 40000; ++sample) {
     int const count = sample % 9;
     colour const side = (sample / 9) % 2 == 0 ? colour::white : colour::black;
@@ -75,14 +76,14 @@ TEST(origins_property, agree_with_every_assignment_enumerated) {
       int const rank = 2 + static_cast<int>(random() % 6);
       pawns |= square_bit(board_square_at(file, rank));
     }
-    board_square pinned = no_square;
+    board_square just_stepped = no_square;
     int const step_rank = side == colour::white ? 4 : 5;
     if (sample % 3 == 0) {
       for (board_square square = 0; square < 64; ++square) {
         if ((pawns & square_bit(square)) != 0 &&
             board_rank(square) == step_rank) {
-          pinned = square;
-          ++pinned_cases;
+          just_stepped = square;
+          ++stepped_cases;
           break;
         }
       }
@@ -94,7 +95,7 @@ TEST(origins_property, agree_with_every_assignment_enumerated) {
         board_square const square = board_square_at(file, rank);
         if ((pawns & square_bit(square)) != 0) {
           expected.files.push_back(file);
-          expected.reaches.push_back(reach_of(square, side, pinned));
+          expected.reaches.push_back(reach_of(square, side, just_stepped));
         }
       }
     }
@@ -102,14 +103,22 @@ TEST(origins_property, agree_with_every_assignment_enumerated) {
     expected.chosen.assign(expected.files.size(), 0);
     expected.search(0, 0, 0);
 
-    pawn_origins const found = find_pawn_origins(pawns, side, pinned);
+    pawn_origins const found = find_pawn_origins(pawns, side, just_stepped);
     origin_listing const listing = list_origins(found);
+    // The reports' listing comes from the form that lists as it judges: it
+    // must judge as the verdict's own.
+    origin_listing listed;
+    pawn_origins const judged =
+        find_pawn_origins(pawns, side, just_stepped, listed);
     ASSERT_EQ(found.count, count);
     ASSERT_EQ(listing.count, count);
+    ASSERT_EQ(listed.count, count);
     ASSERT_EQ(found.assignable, expected.any) << "sample " << sample;
+    ASSERT_EQ(judged.assignable, expected.any) << "sample " << sample;
     if (expected.any) {
       ++assignable;
       ASSERT_EQ(found.captures, expected.least) << "sample " << sample;
+      ASSERT_EQ(judged.captures, expected.least) << "sample " << sample;
     }
     for (std::size_t pawn = 0; pawn < expected.files.size(); ++pawn) {
       ASSERT_EQ(listing.reach[pawn], expected.reaches[pawn]);
@@ -122,7 +131,7 @@ TEST(origins_property, agree_with_every_assignment_enumerated) {
   // anything.
   EXPECT_GT(assignable, 10000);
   EXPECT_LT(assignable, 39000);
-  EXPECT_GT(pinned_cases, 2000);
+  EXPECT_GT(stepped_cases, 2000);
 }
 
 } // namespace

@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
                 out.text().data());
     return 2;
   }
+  wendle::position_evidence evidence; // what the JSON lists besides the verdict
   wendle::position_analysis const analysis =
-      wendle::analyse_position(reading.position);
+      wendle::analyse_position(reading.position, {}, evidence);
   std::printf("%s\n", analysis.impossible() ? "impossible" : "possible");
   for (wendle::reason_entry const& entry : wendle::reason_table) {
     if (analysis.has(entry.which)) {
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
                   entry.sentence.data());
     }
   }
-  wendle::write_position_json(reading.fields, analysis, out);
+  wendle::write_position_json(reading.fields, analysis, evidence, out);
   std::printf("%.*s\n", static_cast<int>(out.size()), out.text().data());
   return analysis.impossible() ? 1 : 0;
 }

@@ -1,14 +1,17 @@
 // The analysis of one position: per-colour figures, pawn origins and the
-// reasons it is impossible. A pure function of the position, safe to call
-// from many threads at once, and free of heap allocation.
+// reasons it is impossible, and, for a caller that prints them, what each
+// reason rests on. A pure function of the position, safe to call from many
+// threads at once, and free of heap allocation.
 #pragma once
 
 #include "wendle/board_position.hpp"
 #include "wendle/capture_search.hpp"
+#include "wendle/last_move.hpp"
 #include "wendle/pawn_origins.hpp"
 #include "wendle/reasons.hpp"
 
 #include <array>
+#include <cstdint>
 
 namespace wendle {
 
@@ -66,9 +69,90 @@ struct position_analysis {
   }
 };
 
+// Which of the two ways to be checked by too many men holds.
+enum class check_fault : std::uint8_t {
+  none,
+  more_than_two,
+  two_without_line_piece, // neither of the two can have been uncovered
+};
+
+// The double step an en-passant square names: the pawn of side that left
+// start for pawn, passing over target.
+struct double_step {
+  colour side = colour::white;
+  board_square target = no_square;
+  board_square pawn = no_square;
+  board_square start = no_square;
+};
+
+// What became of the capture search.
+enum class search_outcome : std::uint8_t {
+  settled,   // not run, and other checks prove the position impossible
+  left_out,  // not run, as the settings leave it out, and nothing else
+             // proves the position impossible
+  found,     // a sequence reaches the position
+  none,      // no sequence does: reason capture_sequence
+  undecided, // stopped at its limit
+};
+
+// What each reason rests on beyond the figures of position_analysis, and
+// each pawn's origin files: what the reports print besides the verdict.
+// Only a caller that prints them asks for them, as the verdict alone needs
+// none of it.
+// One colour's share of the reasons either colour can be at fault for.
+struct colour_evidence {
+  reason_set reasons = 0; // of promotions, pawn_structure, pawn_captures
+  // promotions: the pawns gone, the most promotions there can have been
+  // (negative beyond eight pawns).
+  int pawns_missing = 0;
+  // pawn_structure: held as the colour has more than eight pawns, rather
+  // than for want of distinct origin files.
+  bool too_many_pawns = false;
+};
+
+struct position_evidence {
+  std::array<colour_evidence, 2> colours{}; // white's and black's
+  check_fault checks = check_fault::none;   // checkers
+  // en_passant: the double step the board's en-passant square asks for.
+  double_step en_passant;
+  // capture_sequence: the captures made, one for each of the 32 men gone
+  // from the board, and what the search did.
+  int captures = 0;
+  search_outcome search = search_outcome::left_out;
+  // Each colour's pawns, white's and black's, with their origin files.
+  std::array<origin_listing, 2> origins;
+};
+
+// Moves taken back that an explanation lists; the rest are counted.
+inline constexpr int most_listed_moves = 40;
+
+// What the last move can have been.
+enum class last_move_outcome : std::uint8_t {
+  settled, // not taken back: other checks prove the position impossible
+  none,    // no move can have been made last: reason no_last_move
+  listed,  // count moves can have been, the first of them in moves
+};
+
+// The costliest evidence, which only an explanation prints: the sequence
+// the capture search found, and every move that can have been made last,
+// also where the verdict does not take the last move back.
+struct position_explanation {
+  capture_sequence sequence; // when the search found one
+  last_move_outcome last_move = last_move_outcome::settled;
+  int move_count = 0;
+  std::array<retraction, most_listed_moves> moves{};
+};
+
 // The capture search runs only on positions the checks before it leave
 // open, whose pawns and kings it can model.
 position_analysis analyse_position(board_position const& board,
                                    analysis_settings const& settings = {});
+// The same analysis, which also fills evidence, and explanation when not
+// null. It finds the capture sequence and the last moves as it judges them,
+// so that printing them runs no search again.
+position_analysis analyse_position(board_position const& board,
+                                   analysis_settings const& settings,
+                                   position_evidence& evidence,
+                                   position_explanation* explanation = nullptr);
 
 } // namespace wendle

@@ -19,12 +19,15 @@ void write_json_string(std::string_view text, text_buffer& out);
 // The members of the position object without its braces, so that a caller
 // can put members of its own before them:
 // "fen":...,"impossible":...,"reasons":[...],"white":{...},"black":{...}
+// The origins are the evidence's, from the same analysis.
 void write_position_members(fen_fields const& fields,
                             position_analysis const& analysis,
+                            position_evidence const& evidence,
                             text_buffer& out);
 
 // The whole object, without a newline.
 void write_position_json(fen_fields const& fields,
-                         position_analysis const& analysis, text_buffer& out);
+                         position_analysis const& analysis,
+                         position_evidence const& evidence, text_buffer& out);
 
 } // namespace wendle

@@ -43,8 +43,14 @@ struct origin_listing {
 pawn_origins find_pawn_origins(square_set pawns, colour side,
                                board_square just_stepped);
 
-// Each pawn's reach and origin files. Apart from the verdict, as only the
+// The same, which also lists each pawn's reach and origin files, from the
+// one matching it judges them by. Apart from the verdict's, as only the
 // reports that list origins need it.
+pawn_origins find_pawn_origins(square_set pawns, colour side,
+                               board_square just_stepped,
+                               origin_listing& listing);
+
+// The listing of origins found before.
 origin_listing list_origins(pawn_origins const& origins);
 
 } // namespace wendle

@@ -2,10 +2,12 @@
 //
 //   fen_reading const reading = read_fen(text);          // wendle/read_fen.hpp
 //   if (!reading.ok()) { describe_fen_error(reading.error, out); }
-//   position_analysis const analysis = analyse_position(reading.position);
+//   position_evidence evidence;   // what the reports print besides the verdict
+//   position_analysis const analysis =
+//       analyse_position(reading.position, {}, evidence);
 //   analysis.impossible(), analysis.has(reason::pawn_captures), ...
-//   write_position_json(reading.fields, analysis, out);  //
-//   wendle/json_report.hpp
+//   write_position_json(reading.fields, analysis, evidence, out);
+//                                 // wendle/json_report.hpp
 //
 // Everything here is a plain value or a pure function of one: safe on many
 // threads at once, and free of heap allocation.

@@ -173,13 +173,29 @@ write_proved_line(batch_input const& input, std::string_view file,
                   position_analysis const& analysis, text_buffer& out) {
   position_proof const proof = prove_position(
       reading.position, analysis, request.proof, request.proof_table);
-  if (request.format == batch_format::json) {
-    write_json_line(input, file, request.keys, reading.fields, analysis, out,
-                    &proof);
-  } else {
-    put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
-                 &proof);
+  put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
+               &proof);
+}
+
+// A JSON line lists every pawn's origin files, which the analysis gives
+// as evidence, and a TSV line does not.
+[[gnu::noinline]] void write_analysed_json(batch_input const& input,
+                                           std::string_view file,
+                                           batch_request const& request,
+                                           fen_reading const& reading,
+                                           text_buffer& out) {
+  position_evidence evidence;
+  position_analysis const analysis =
+      analyse_position(reading.position, request.analysis, evidence);
+  if (!request.proof.prove) {
+    write_json_line(input, file, request.keys, reading.fields, analysis,
+                    evidence, out);
+    return;
   }
+  position_proof const proof = prove_position(
+      reading.position, analysis, request.proof, request.proof_table);
+  write_json_line(input, file, request.keys, reading.fields, analysis, evidence,
+                  out, &proof);
 }
 
 } // namespace
@@ -192,12 +208,14 @@ bool write_batch_line(batch_input const& input, std::string_view file,
     write_error(input, file, request, reading.error, out);
     return false;
   }
+  if (request.format == batch_format::json) {
+    write_analysed_json(input, file, request, reading, out);
+    return true;
+  }
   position_analysis const analysis =
       analyse_position(reading.position, request.analysis);
   if (request.proof.prove) {
     write_proved_line(input, file, request, reading, analysis, out);
-  } else if (request.format == batch_format::json) {
-    write_json_line(input, file, request.keys, reading.fields, analysis, out);
   } else {
     put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
                  nullptr);
@@ -214,7 +232,8 @@ void write_tsv_line(batch_input const& input, std::string_view file,
 
 void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
-                     position_analysis const& analysis, text_buffer& out,
+                     position_analysis const& analysis,
+                     position_evidence const& evidence, text_buffer& out,
                      position_proof const* proof) {
   put_json_start(input, file, out);
   // Asked for, and present only for a line that names itself.
@@ -225,7 +244,7 @@ void write_json_line(batch_input const& input, std::string_view file, bool keys,
     write_json_string(key.text, out);
   }
   out.put(',');
-  write_position_members(fields, analysis, out);
+  write_position_members(fields, analysis, evidence, out);
   if (proof != nullptr) {
     write_proof_members(*proof, out);
   }

@@ -59,7 +59,8 @@ void write_tsv_line(batch_input const& input, std::string_view file,
                     position_proof const* proof = nullptr);
 void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
-                     position_analysis const& analysis, text_buffer& out,
+                     position_analysis const& analysis,
+                     position_evidence const& evidence, text_buffer& out,
                      position_proof const* proof = nullptr);
 
 } // namespace wendle

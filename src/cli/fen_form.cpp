@@ -144,8 +144,13 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings,
     return refuse_usage("--fen takes one position, and a second FEN follows "
                         "the first (use --batch for several)");
   }
+  // One analysis gives the report all it prints; the explanation's part,
+  // the costliest, only when asked for.
+  position_evidence evidence;
+  position_explanation explanation;
   position_analysis const analysis =
-      analyse_position(reading.position, settings);
+      analyse_position(reading.position, settings, evidence,
+                       fen.explain ? &explanation : nullptr);
   proof_table_holder const table(proof_request.prove);
   position_proof const proof =
       prove_position(reading.position, analysis, proof_request, table.table());
@@ -153,7 +158,7 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings,
   text_buffer out(storage.data(), storage.size());
   if (fen.json) {
     out.put('{');
-    write_position_members(reading.fields, analysis, out);
+    write_position_members(reading.fields, analysis, evidence, out);
     if (proof_request.prove) {
       write_proof_members(proof, out);
     }
@@ -162,11 +167,11 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings,
     std::array<char, proof_room> proof_storage{};
     text_buffer proof_text(proof_storage.data(), proof_storage.size());
     write_proof_lines(proof, reading.position, proof_text);
-    write_text_report(reading.fields, reading.position, analysis, out,
+    write_text_report(reading.fields, reading.position, analysis, evidence, out,
                       {proof.legal(), proof_text.text()});
     if (fen.explain) {
-      write_capture_explanation(reading.position, analysis, out);
-      write_last_move_explanation(reading.position, analysis, out);
+      write_capture_explanation(analysis, evidence, explanation, out);
+      write_last_move_explanation(explanation, out);
     }
   }
   if (!write_all(1, out.text())) {

@@ -7,7 +7,8 @@ namespace wendle {
 
 namespace {
 
-void write_colour(colour_figures const& figures, text_buffer& out) {
+void write_colour(colour_figures const& figures, origin_listing const& origins,
+                  text_buffer& out) {
   out.put("{\"pawns\":");
   out.put_number(figures.pawns);
   out.put(",\"men\":");
@@ -23,7 +24,6 @@ void write_colour(colour_figures const& figures, text_buffer& out) {
   out.put(",\"promotions\":");
   out.put_number(figures.promotions);
   out.put(",\"origins\":{");
-  origin_listing const origins = list_origins(figures.origins);
   for (int pawn = 0; pawn < origins.count; ++pawn) {
     auto const index = static_cast<std::size_t>(pawn);
     if (pawn != 0) {
@@ -101,6 +101,7 @@ void write_json_string(std::string_view text, text_buffer& out) {
 
 void write_position_members(fen_fields const& fields,
                             position_analysis const& analysis,
+                            position_evidence const& evidence,
                             text_buffer& out) {
   out.put("\"fen\":\"");
   write_fen_fields(fields, out);
@@ -114,15 +115,16 @@ void write_position_members(fen_fields const& fields,
     write_codes(analysis.undecided, out);
   }
   out.put(",\"white\":");
-  write_colour(analysis.of(colour::white), out);
+  write_colour(analysis.of(colour::white), evidence.origins[0], out);
   out.put(",\"black\":");
-  write_colour(analysis.of(colour::black), out);
+  write_colour(analysis.of(colour::black), evidence.origins[1], out);
 }
 
 void write_position_json(fen_fields const& fields,
-                         position_analysis const& analysis, text_buffer& out) {
+                         position_analysis const& analysis,
+                         position_evidence const& evidence, text_buffer& out) {
   out.put('{');
-  write_position_members(fields, analysis, out);
+  write_position_members(fields, analysis, evidence, out);
   out.put('}');
 }
 

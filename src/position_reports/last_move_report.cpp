@@ -10,9 +10,6 @@ namespace wendle {
 
 namespace {
 
-// Listed at most; the rest are counted.
-constexpr int most_listed = 40;
-
 constexpr char letter_of(man_kind kind) {
   constexpr std::string_view letters = "KQRBNP";
   return letters[static_cast<std::size_t>(kind)];
@@ -55,37 +52,34 @@ void put_move(retraction const& move, text_buffer& out) {
 
 } // namespace
 
-void write_last_move_explanation(board_position const& board,
-                                 position_analysis const& analysis,
+void write_last_move_explanation(position_explanation const& explanation,
                                  text_buffer& out) {
   out.put("\nlast moves\n");
-  if (analysis.has(reason::no_last_move)) {
+  switch (explanation.last_move) {
+  case last_move_outcome::none:
     out.put("  none: every move taken back leaves the side to move in check, "
             "or an impossible position\n");
     return;
-  }
-  if (analysis.reasons != 0) {
+  case last_move_outcome::settled:
     out.put("  not taken back: the checks above already prove the position "
             "impossible\n");
     return;
+  case last_move_outcome::listed:
+    break;
   }
-  std::array<retraction, most_listed> moves{};
-  board_square const stepped = analysis.just_stepped();
-  int const count = find_last_moves(
-      board,
-      {.just_stepped = stepped, .found = moves.data(), .room = most_listed});
+  int const count = explanation.move_count;
   if (count == 0) {
     out.put("  none\n");
     return;
   }
-  for (int index = 0; index < count && index < most_listed; ++index) {
+  for (int index = 0; index < count && index < most_listed_moves; ++index) {
     out.put("  ");
-    put_move(moves[static_cast<std::size_t>(index)], out);
+    put_move(explanation.moves[static_cast<std::size_t>(index)], out);
     out.put('\n');
   }
-  if (count > most_listed) {
+  if (count > most_listed_moves) {
     out.put("  and ");
-    out.put_number(count - most_listed);
+    out.put_number(count - most_listed_moves);
     out.put(" more\n");
   }
 }

@@ -8,8 +8,7 @@
 
 namespace wendle {
 
-void write_last_move_explanation(board_position const& board,
-                                 position_analysis const& analysis,
+void write_last_move_explanation(position_explanation const& explanation,
                                  text_buffer& out);
 
 } // namespace wendle

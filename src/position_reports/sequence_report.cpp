@@ -170,42 +170,35 @@ void put_piece_captures(
 
 } // namespace
 
-void write_capture_explanation(board_position const& board,
-                               position_analysis const& analysis,
+void write_capture_explanation(position_analysis const& analysis,
+                               position_evidence const& evidence,
+                               position_explanation const& explanation,
                                text_buffer& out) {
   out.put("\ncapture sequence\n");
-  if (analysis.has(reason::capture_sequence)) {
+  switch (evidence.search) {
+  case search_outcome::none:
     out.put("  none: every sequence of captures and promotions from the start "
             "was tried, in ");
     out.put_number(analysis.search_nodes);
     out.put(analysis.search_nodes == 1 ? " state" : " states");
     out.put(", and none ends in these pawn files and pieces\n");
     return;
-  }
-  if (analysis.left_open(reason::capture_sequence)) {
+  case search_outcome::undecided:
     out.put("  undecided: the search stopped after ");
     out.put_number(analysis.search_nodes);
     out.put(" states without finding one or ruling one out\n");
     return;
-  }
-  // A search that runs expands its start at least, so none ran: either a
-  // cheaper check settled the position or the search was left out.
-  if (analysis.search_nodes == 0) {
-    out.put(analysis.impossible()
-                ? "  not searched: the checks above already prove the position "
-                  "impossible\n"
-                : "  not searched: the capture search was left out\n");
+  case search_outcome::settled:
+    out.put("  not searched: the checks above already prove the position "
+            "impossible\n");
     return;
-  }
-  capture_sequence sequence;
-  capture_search const search =
-      search_capture_sequence(board, {.just_stepped = analysis.just_stepped(),
-                                      .limit = analysis.search_nodes,
-                                      .found = &sequence});
-  if (search.verdict != search_verdict::found) {
-    out.put("  undecided: the search did not find its sequence again\n");
+  case search_outcome::left_out:
+    out.put("  not searched: the capture search was left out\n");
     return;
+  case search_outcome::found:
+    break;
   }
+  capture_sequence const& sequence = explanation.sequence;
   if (sequence.count == 0) {
     out.put("  none needed: nothing has been captured or promoted\n");
   }

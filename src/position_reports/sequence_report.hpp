@@ -1,6 +1,7 @@
 // The capture sequence behind a verdict, for --explain: one sequence of
 // captures and promotions that reaches a possible position, step by step
-// with the files each step changes, or why there is none.
+// with the files each step changes, or why there is none, as the analysis
+// that judged the position found it.
 #pragma once
 
 #include "wendle/analyse_position.hpp"
@@ -9,8 +10,9 @@
 
 namespace wendle {
 
-void write_capture_explanation(board_position const& board,
-                               position_analysis const& analysis,
+void write_capture_explanation(position_analysis const& analysis,
+                               position_evidence const& evidence,
+                               position_explanation const& explanation,
                                text_buffer& out);
 
 } // namespace wendle

@@ -52,7 +52,16 @@ void put_squares(square_set squares, text_buffer& out) {
 struct reason_lines {
   board_position const& board;
   position_analysis const& analysis;
+  position_evidence const& evidence;
   text_buffer& out;
+
+  [[nodiscard]] colour_evidence const& share_of(colour side) const {
+    return evidence.colours[static_cast<std::size_t>(index_of(side))];
+  }
+
+  [[nodiscard]] bool holds_for(colour side, reason which) const {
+    return (share_of(side).reasons & reason_bit(which)) != 0;
+  }
 
   void start(reason which) const {
     out.put("  ");
@@ -87,7 +96,7 @@ struct reason_lines {
   void checkers() const {
     start(reason::checkers);
     out.put(name_of(board.side_to_move));
-    if (analysis.checkers > 2) {
+    if (evidence.checks == check_fault::more_than_two) {
       out.put(" is in check from ");
       out.put_number(analysis.checkers);
       out.put(" men; no move gives more than two checks\n");
@@ -111,58 +120,55 @@ struct reason_lines {
 
   void en_passant() const {
     start(reason::en_passant);
-    board_square const target = board.en_passant;
-    bool const white_stepped = board_rank(target) == 3;
-    int const forward = white_stepped ? 8 : -8;
+    double_step const& step = evidence.en_passant;
     out.put("en-passant square ");
-    put_square_name(target, out);
+    put_square_name(step.target, out);
     out.put(" needs ");
-    out.put(white_stepped ? "black" : "white");
+    out.put(name_of(opponent_of(step.side)));
     out.put(" to move, a ");
-    out.put(white_stepped ? "white" : "black");
+    out.put(name_of(step.side));
     out.put(" pawn on ");
-    put_square_name(target + forward, out);
+    put_square_name(step.pawn, out);
     out.put(", and ");
-    put_square_name(target, out);
+    put_square_name(step.target, out);
     out.put(" and ");
-    put_square_name(target - forward, out);
+    put_square_name(step.start, out);
     out.put(" empty\n");
   }
 
   void promotions(colour side) const {
-    colour_figures const& figures = analysis.of(side);
-    if (figures.promotions <= 8 - figures.pawns) {
+    if (!holds_for(side, reason::promotions)) {
       return;
     }
+    colour_figures const& figures = analysis.of(side);
     start(reason::promotions);
     out.put(name_of(side));
     out.put(" needs at least ");
     put_count(figures.promotions, "promotion", "promotions", out);
-    put_missing("it", 8 - figures.pawns, "pawn", "pawns", out);
+    put_missing("it", share_of(side).pawns_missing, "pawn", "pawns", out);
     out.put('\n');
   }
 
   void pawn_structure(colour side) const {
-    colour_figures const& figures = analysis.of(side);
-    if (figures.pawns > 8) {
-      start(reason::pawn_structure);
-      out.put(name_of(side));
+    if (!holds_for(side, reason::pawn_structure)) {
+      return;
+    }
+    start(reason::pawn_structure);
+    out.put(name_of(side));
+    if (share_of(side).too_many_pawns) {
       out.put(" has ");
-      out.put_number(figures.pawns);
+      out.put_number(analysis.of(side).pawns);
       out.put(" pawns, one more than eight at least\n");
-    } else if (!figures.origins.assignable) {
-      start(reason::pawn_structure);
-      out.put(name_of(side));
+    } else {
       out.put(" pawns cannot all have distinct origin files\n");
     }
   }
 
   void pawn_captures(colour side) const {
-    colour_figures const& figures = analysis.of(side);
-    if (!figures.origins.assignable ||
-        figures.origins.captures <= figures.opponent_missing) {
+    if (!holds_for(side, reason::pawn_captures)) {
       return;
     }
+    colour_figures const& figures = analysis.of(side);
     start(reason::pawn_captures);
     out.put(name_of(side));
     out.put(" pawns need at least ");
@@ -175,10 +181,7 @@ struct reason_lines {
   void capture_sequence() const {
     start(reason::capture_sequence);
     out.put("no sequence of ");
-    // Every capture takes one of the 32 men off the board.
-    put_count(32 - analysis.of(colour::white).men -
-                  analysis.of(colour::black).men,
-              "capture", "captures", out);
+    put_count(evidence.captures, "capture", "captures", out);
     out.put(" and any promotions turns the starting pawn files and pieces "
             "into these (");
     put_count(analysis.search_nodes, "state", "states", out);
@@ -265,8 +268,7 @@ void put_diagram(board_position const& board, text_buffer& out) {
   out.put("  abcdefgh\n");
 }
 
-void put_origins(char label, pawn_origins const& pawns, text_buffer& out) {
-  origin_listing const origins = list_origins(pawns);
+void put_origins(char label, origin_listing const& origins, text_buffer& out) {
   for (int pawn = 0; pawn < origins.count; ++pawn) {
     auto const index = static_cast<std::size_t>(pawn);
     out.put(label);
@@ -280,13 +282,14 @@ void put_origins(char label, pawn_origins const& pawns, text_buffer& out) {
 } // namespace
 
 void write_text_report(fen_fields const& fields, board_position const& board,
-                       position_analysis const& analysis, text_buffer& out,
+                       position_analysis const& analysis,
+                       position_evidence const& evidence, text_buffer& out,
                        proof_lines const& proof) {
   if (proof.legal) {
     out.put("legal: a game reaches it\n");
   } else if (analysis.impossible()) {
     out.put("impossible\n");
-    reason_lines const lines{board, analysis, out};
+    reason_lines const lines{board, analysis, evidence, out};
     for (reason_entry const& entry : reason_table) {
       if (analysis.has(entry.which)) {
         lines.put(entry.which);
@@ -310,8 +313,8 @@ void write_text_report(fen_fields const& fields, board_position const& board,
   out.put("\npawns\n");
   put_diagram(board, out);
   out.put("\norigin files\n");
-  put_origins('P', analysis.of(colour::white).origins, out);
-  put_origins('p', analysis.of(colour::black).origins, out);
+  put_origins('P', evidence.origins[0], out);
+  put_origins('p', evidence.origins[1], out);
 }
 
 } // namespace wendle

@@ -19,8 +19,10 @@ struct proof_lines {
   std::string_view text;
 };
 
+// evidence is what the same analysis found each reason on.
 void write_text_report(fen_fields const& fields, board_position const& board,
-                       position_analysis const& analysis, text_buffer& out,
+                       position_analysis const& analysis,
+                       position_evidence const& evidence, text_buffer& out,
                        proof_lines const& proof = {});
 
 } // namespace wendle

@@ -64,24 +64,44 @@ std::uint8_t castling_without_men(board_position const& board) {
   return bad;
 }
 
-// The pawn that has just made the double step the en-passant square names,
-// or no_square when the square does not fit the board. For e3: black to
-// move, a white pawn on e4, e3 and e2 empty; for e6 the mirror image.
-board_square double_stepped_pawn(board_position const& board) {
-  board_square const target = board.en_passant;
+// The double step an en-passant square on rank 3 or 6 names: for e3 a
+// white pawn from e2 to e4, for e6 a black one from e7 to e5.
+constexpr double_step step_through(board_square target) {
   bool const white_stepped = board_rank(target) == 3;
-  colour const mover = white_stepped ? colour::white : colour::black;
   int const forward = white_stepped ? 8 : -8;
-  board_square const pawn = target + forward;
-  board_square const start = target - forward;
-  square_set const occupied = board.occupied();
-  bool const fits = board.side_to_move == opponent_of(mover) &&
-                    (board.of(mover, man_kind::pawn) & square_bit(pawn)) != 0 &&
-                    (occupied & (square_bit(target) | square_bit(start))) == 0;
-  return fits ? pawn : no_square;
+  return {white_stepped ? colour::white : colour::black, target,
+          target + forward, target - forward};
 }
 
-void judge_checks(board_position const& board, position_analysis& analysis) {
+static_assert(step_through(board_square_at(4, 3)).pawn ==
+                  board_square_at(4, 4) &&
+              step_through(board_square_at(4, 6)).start ==
+                  board_square_at(4, 7));
+
+// The pawn that has just made the double step the en-passant square names,
+// or no_square when the square does not fit the board: the other side to
+// move, the pawn on its square, the squares it passed empty.
+board_square double_stepped_pawn(board_position const& board) {
+  double_step const step = step_through(board.en_passant);
+  square_set const occupied = board.occupied();
+  bool const fits =
+      board.side_to_move == opponent_of(step.side) &&
+      (board.of(step.side, man_kind::pawn) & square_bit(step.pawn)) != 0 &&
+      (occupied & (square_bit(step.target) | square_bit(step.start))) == 0;
+  return fits ? step.pawn : no_square;
+}
+
+// Where the evidence goes: both null for the verdict alone, whose copy of
+// the analysis the compiler then builds with every line that fills them
+// taken out.
+struct evidence_sink {
+  position_evidence* evidence;
+  position_explanation* explanation;
+};
+
+[[gnu::always_inline]] inline void judge_checks(board_position const& board,
+                                                evidence_sink sink,
+                                                position_analysis& analysis) {
   colour const mover = board.side_to_move;
   colour const waiting = opponent_of(mover);
   board_square const waiting_king =
@@ -101,6 +121,11 @@ void judge_checks(board_position const& board, position_analysis& analysis) {
   if (analysis.checkers > 2 ||
       (analysis.checkers == 2 && (checkers & line_pieces) == 0)) {
     analysis.reasons |= reason_bit(reason::checkers);
+    if (sink.evidence != nullptr) {
+      sink.evidence->checks = analysis.checkers > 2
+                                  ? check_fault::more_than_two
+                                  : check_fault::two_without_line_piece;
+    }
   }
 }
 
@@ -108,10 +133,10 @@ void judge_checks(board_position const& board, position_analysis& analysis) {
 // nothing new where the pawn counts already fail. It is the costliest
 // check by far, so by default it runs only where it can change the
 // verdict: where nothing cheaper has proved the position impossible.
-void judge_capture_sequence(board_position const& board,
-                            board_square just_stepped,
-                            analysis_settings const& settings,
-                            position_analysis& analysis) {
+[[gnu::always_inline]] inline void
+judge_capture_sequence(board_position const& board, board_square just_stepped,
+                       analysis_settings const& settings, evidence_sink sink,
+                       position_analysis& analysis) {
   constexpr reason_set outside_model =
       reason_bit(reason::kings) | reason_bit(reason::back_rank_pawn) |
       reason_bit(reason::promotions) | reason_bit(reason::pawn_structure) |
@@ -120,37 +145,122 @@ void judge_capture_sequence(board_position const& board,
       (analysis.reasons != 0 && !settings.search_always)) {
     return;
   }
-  capture_search const search =
-      search_capture_sequence(board, {.just_stepped = just_stepped,
-                                      .limit = settings.search_limit,
-                                      .memory = settings.memory});
+  capture_search const search = search_capture_sequence(
+      board, {.just_stepped = just_stepped,
+              .limit = settings.search_limit,
+              .found = sink.explanation != nullptr ? &sink.explanation->sequence
+                                                   : nullptr,
+              .memory = settings.memory});
   analysis.search_nodes = search.nodes;
+  search_outcome outcome = search_outcome::found;
   if (search.verdict == search_verdict::none) {
     analysis.reasons |= reason_bit(reason::capture_sequence);
+    outcome = search_outcome::none;
   } else if (search.verdict == search_verdict::undecided) {
     analysis.undecided |= reason_bit(reason::capture_sequence);
+    outcome = search_outcome::undecided;
+  }
+  if (sink.evidence != nullptr) {
+    sink.evidence->search = outcome;
   }
 }
 
 // Only where nothing cheaper has found a contradiction, and where the last
 // move is constrained: the side to move is in check, or the en-passant
 // square says what the move was. Elsewhere some move almost always fits.
-void judge_last_move(board_position const& board, board_square just_stepped,
-                     analysis_settings const& settings,
-                     position_analysis& analysis) {
-  if (!settings.last_move || analysis.reasons != 0 ||
-      (analysis.checkers == 0 && just_stepped == no_square)) {
+// An explanation lists the moves wherever nothing else has proved the
+// position impossible, from the same one look for them.
+[[gnu::always_inline]] inline void
+judge_last_move(board_position const& board, board_square just_stepped,
+                analysis_settings const& settings, evidence_sink sink,
+                position_analysis& analysis) {
+  position_explanation* const listing = sink.explanation;
+  if (analysis.reasons != 0) {
     return;
   }
-  if (find_last_moves(board, {.just_stepped = just_stepped}) == 0) {
+  bool const judged = settings.last_move &&
+                      (analysis.checkers != 0 || just_stepped != no_square);
+  if (!judged && listing == nullptr) {
+    return;
+  }
+  int const count = find_last_moves(
+      board, {.just_stepped = just_stepped,
+              .found = listing != nullptr ? listing->moves.data() : nullptr,
+              .room = listing != nullptr ? most_listed_moves : 0});
+  bool const none = judged && count == 0;
+  if (none) {
     analysis.reasons |= reason_bit(reason::no_last_move);
+  }
+  if (listing != nullptr) {
+    listing->last_move =
+        none ? last_move_outcome::none : last_move_outcome::listed;
+    listing->move_count = count;
   }
 }
 
-} // namespace
+// A colour's share of the reasons either colour can be at fault for, or
+// null.
+[[gnu::always_inline]] inline colour_evidence* share_of(evidence_sink sink,
+                                                        colour side) {
+  return sink.evidence != nullptr
+             ? &sink.evidence->colours[static_cast<std::size_t>(index_of(side))]
+             : nullptr;
+}
 
-position_analysis analyse_position(board_position const& board,
-                                   analysis_settings const& settings) {
+// Each colour's pawns on ranks 2 to 7 (a pawn on rank 1 or 8 is a reason of
+// its own); the pawn that has just stepped two squares keeps its file.
+[[gnu::always_inline]] inline void find_origins(board_position const& board,
+                                                board_square just_stepped,
+                                                evidence_sink sink,
+                                                position_analysis& analysis) {
+  for (colour const side : both_colours) {
+    auto const index = static_cast<std::size_t>(index_of(side));
+    square_set const pawns = board.of(side, man_kind::pawn) & ~back_ranks;
+    board_square const stepped =
+        just_stepped != no_square && (pawns & square_bit(just_stepped)) != 0
+            ? just_stepped
+            : no_square;
+    analysis.colours[index].origins =
+        sink.evidence != nullptr
+            ? find_pawn_origins(pawns, side, stepped,
+                                sink.evidence->origins[index])
+            : find_pawn_origins(pawns, side, stepped);
+  }
+}
+
+// The checks of one colour's pawn and piece counts.
+[[gnu::always_inline]] inline void
+judge_pawn_counts(colour_figures const& figures, evidence_sink sink,
+                  position_analysis& analysis) {
+  colour_evidence* const share = share_of(sink, figures.origins.side);
+  if (figures.promotions > 8 - figures.pawns) {
+    analysis.reasons |= reason_bit(reason::promotions);
+    if (share != nullptr) {
+      share->reasons |= reason_bit(reason::promotions);
+      share->pawns_missing = 8 - figures.pawns;
+    }
+  }
+  if (figures.pawns > 8 || !figures.origins.assignable) {
+    analysis.reasons |= reason_bit(reason::pawn_structure);
+    if (share != nullptr) {
+      share->reasons |= reason_bit(reason::pawn_structure);
+      share->too_many_pawns = figures.pawns > 8;
+    }
+  }
+  if (figures.origins.assignable &&
+      figures.origins.captures > figures.opponent_missing) {
+    analysis.reasons |= reason_bit(reason::pawn_captures);
+    if (share != nullptr) {
+      share->reasons |= reason_bit(reason::pawn_captures);
+    }
+  }
+}
+
+// Put in place in both entries below, so that the verdict alone carries no
+// trace of the evidence.
+[[gnu::always_inline]] inline position_analysis
+analyse(board_position const& board, analysis_settings const& settings,
+        evidence_sink sink) {
   position_analysis analysis;
   std::array<int, 2> const men{count_of(board.all_of(colour::white)),
                                count_of(board.all_of(colour::black))};
@@ -171,24 +281,17 @@ position_analysis analyse_position(board_position const& board,
     if (just_stepped == no_square) {
       analysis.reasons |= reason_bit(reason::en_passant);
     }
+    if (sink.evidence != nullptr) {
+      sink.evidence->en_passant = step_through(board.en_passant);
+    }
   }
-  for (colour const side : both_colours) {
-    colour_figures& figures =
-        analysis.colours[static_cast<std::size_t>(index_of(side))];
-    square_set const pawns = board.of(side, man_kind::pawn);
-    bool const owns_stepped_pawn =
-        just_stepped != no_square && (pawns & square_bit(just_stepped)) != 0;
-    figures.origins =
-        find_pawn_origins(pawns & ~back_ranks, side,
-                          owns_stepped_pawn ? just_stepped : no_square);
-  }
-
+  find_origins(board, just_stepped, sink, analysis);
   auto const& white = analysis.of(colour::white);
   auto const& black = analysis.of(colour::black);
   if (white.kings != 1 || black.kings != 1) {
     analysis.reasons |= reason_bit(reason::kings);
   } else {
-    judge_checks(board, analysis);
+    judge_checks(board, sink, analysis);
   }
   square_set const pawns = board.of(colour::white, man_kind::pawn) |
                            board.of(colour::black, man_kind::pawn);
@@ -201,19 +304,43 @@ position_analysis analyse_position(board_position const& board,
     analysis.reasons |= reason_bit(reason::castling);
   }
   for (colour_figures const& figures : analysis.colours) {
-    if (figures.promotions > 8 - figures.pawns) {
-      analysis.reasons |= reason_bit(reason::promotions);
-    }
-    if (figures.pawns > 8 || !figures.origins.assignable) {
-      analysis.reasons |= reason_bit(reason::pawn_structure);
-    }
-    if (figures.origins.assignable &&
-        figures.origins.captures > figures.opponent_missing) {
-      analysis.reasons |= reason_bit(reason::pawn_captures);
-    }
+    judge_pawn_counts(figures, sink, analysis);
   }
-  judge_capture_sequence(board, just_stepped, settings, analysis);
-  judge_last_move(board, just_stepped, settings, analysis);
+  judge_capture_sequence(board, just_stepped, settings, sink, analysis);
+  judge_last_move(board, just_stepped, settings, sink, analysis);
+  return analysis;
+}
+
+} // namespace
+
+position_analysis analyse_position(board_position const& board,
+                                   analysis_settings const& settings) {
+  return analyse(board, settings, {nullptr, nullptr});
+}
+
+position_analysis analyse_position(board_position const& board,
+                                   analysis_settings const& settings,
+                                   position_evidence& evidence,
+                                   position_explanation* explanation) {
+  // The origins are written whole for both colours; the rest only where a
+  // reason holds or a search runs, and the last moves only where nothing
+  // else proves the position impossible.
+  evidence.colours = {};
+  evidence.checks = check_fault::none;
+  evidence.en_passant = {};
+  evidence.search = search_outcome::left_out;
+  if (explanation != nullptr) {
+    explanation->last_move = last_move_outcome::settled;
+    explanation->move_count = 0;
+  }
+  position_analysis const analysis =
+      analyse(board, settings, {&evidence, explanation});
+  // Every capture takes one of the 32 men off the board.
+  evidence.captures =
+      32 - analysis.of(colour::white).men - analysis.of(colour::black).men;
+  if (evidence.search == search_outcome::left_out && analysis.impossible()) {
+    evidence.search = search_outcome::settled;
+  }
   return analysis;
 }
 

@@ -286,19 +286,44 @@ pawn_origins find_pawn_origins(square_set pawns, colour side,
   return origins;
 }
 
-origin_listing list_origins(pawn_origins const& origins) {
-  origin_listing listing;
+// As the verdict's own above, but every pawn is listed and narrowed to the
+// files some assignment gives it, also where no two share a file: there a
+// pawn still loses the files that others must keep. Pawns on files of their
+// own cost no capture; stacked ones take the same steps as above.
+pawn_origins find_pawn_origins(square_set pawns, colour side,
+                               board_square just_stepped,
+                               origin_listing& listing) {
+  pawn_origins origins{pawns & pawn_ranks, side, just_stepped};
+  origins.count = count_of(origins.pawns);
+  listing.count = 0;
   list_pawns(origins, listing);
   listing.files = listing.reach;
-  if (!origins.assignable) {
-    return listing;
+  bool const stacked = origins.count != set_size(files_of(origins.pawns));
+  if (origins.count > 8) {
+    return origins;
   }
-  bool const stacked = listing.count != set_size(files_of(origins.pawns));
   std::array<std::uint8_t, 8> sets{};
   matching match;
-  match_pawns(listing, stacked, sets, match);
+  if (!match_pawns(listing, stacked, sets, match)) {
+    return origins;
+  }
   keep_assignable_files(sets, listing.count, match);
   std::copy(sets.begin(), sets.begin() + listing.count, listing.files.begin());
+  origins.assignable = true;
+  if (stacked) {
+    std::array<std::int8_t, 8> home_files{};
+    for (int pawn = 0; pawn < listing.count; ++pawn) {
+      home_files[at(pawn)] =
+          static_cast<std::int8_t>(board_file(listing.squares[at(pawn)]));
+    }
+    origins.captures = fewest_captures(sets, home_files, listing.count);
+  }
+  return origins;
+}
+
+origin_listing list_origins(pawn_origins const& origins) {
+  origin_listing listing;
+  find_pawn_origins(origins.pawns, origins.side, origins.just_stepped, listing);
   return listing;
 }
 

@@ -74,7 +74,10 @@ void try_line(batch_input const& input) {
   }
   // One analysis at the default limit serves every writer, as one serves
   // each form of the program.
-  position_analysis const analysis = analyse_position(reading.position);
+  position_evidence evidence;
+  position_explanation explanation;
+  position_analysis const analysis =
+      analyse_position(reading.position, {}, evidence, &explanation);
   for (std::string_view const name : {std::string_view(), file}) {
     for (bool const keys : {false, true}) {
       text_buffer out(storage.data(), storage.size());
@@ -84,19 +87,20 @@ void try_line(batch_input const& input) {
     }
     for (bool const keys : {false, true}) {
       text_buffer out(storage.data(), storage.size());
-      write_json_line(input, name, keys, reading.fields, analysis, out);
+      write_json_line(input, name, keys, reading.fields, analysis, evidence,
+                      out);
       check(!out.overflowed());
       check_line(out.text(), false);
     }
   }
   std::vector<char> report(report_room);
   text_buffer json(report.data(), report.size());
-  write_position_json(reading.fields, analysis, json);
+  write_position_json(reading.fields, analysis, evidence, json);
   check(!json.overflowed());
   text_buffer text(report.data(), report.size());
-  write_text_report(reading.fields, reading.position, analysis, text);
-  write_capture_explanation(reading.position, analysis, text);
-  write_last_move_explanation(reading.position, analysis, text);
+  write_text_report(reading.fields, reading.position, analysis, evidence, text);
+  write_capture_explanation(analysis, evidence, explanation, text);
+  write_last_move_explanation(explanation, text);
   check(!text.overflowed());
 }
 
