@@ -1,7 +1,6 @@
 // Time of one solve_captures call from a freshly stored position. For
 // reference only: instruction counts (bench/solver_cost.sh) are what the
 // README quotes, since wall time on shared machines is noisy.
-#include "analysis/position.hpp"
 #include "analysis/solve_captures.hpp"
 
 #include <benchmark/benchmark.h>
@@ -14,19 +13,19 @@ using namespace wendle;
 
 namespace {
 
-using squares = std::array<Square, pawn_count>;
+using squares = std::array<board_square, pawn_count>;
 
-constexpr Square at(char file, int rank) {
-  return square_at(file - 'a', rank);
+constexpr board_square at(char file, int rank) {
+  return board_square_at(file - 'a', rank);
 }
 
 // The benchmark loop advances the state, so it cannot be const.
 // cppcheck-suppress constParameterCallback
 void solve_from(benchmark::State& state, squares const& typed) {
   for ([[maybe_unused]] auto const iteration : state) {
-    position = position_record{};
-    std::copy(typed.begin(), typed.end(), std::begin(position.squares));
-    benchmark::DoNotOptimize(solve_captures());
+    eight_pawns pawns;
+    std::copy(typed.begin(), typed.end(), std::begin(pawns.squares));
+    benchmark::DoNotOptimize(solve_captures(pawns));
     benchmark::ClobberMemory();
   }
 }

@@ -24,12 +24,12 @@ status=0
 for position in "${positions[@]}"; do
   # shellcheck disable=SC2086 # the squares are meant to split
   count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-    --toggle-collect='solve_captures()' "$program" $position 2>&1 >/dev/null |
+    --toggle-collect='wendle::solve_captures(*)' "$program" $position 2>&1 >/dev/null |
     sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
   [[ $count =~ ^[0-9]+$ ]] || { echo "solver_cost: no figure for $position (read '$count')" >&2; exit 2; }
   printf '%-25s %7d instructions\n' "$position" "$count"
   ((count < bound)) || status=1
   # Nothing counted means the solver was not found by name.
-  ((count > 0)) || { echo "solver_cost: solve_captures() was not counted" >&2; status=1; }
+  ((count > 0)) || { echo "solver_cost: wendle::solve_captures was not counted" >&2; status=1; }
 done
 exit "$status"

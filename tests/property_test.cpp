@@ -1,7 +1,8 @@
 // The solver against facts that must hold for any eight squares, checked by
 // an exhaustive matcher of pawns to origin files written independently here.
+#include "analysis/origin_files.hpp"
 #include "analysis/solve_captures.hpp"
-#include "position_fixture.hpp"
+#include "pawn_names.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <utility>
 
 namespace wendle {
 
@@ -19,14 +21,14 @@ namespace {
 constexpr int no_assignment = std::numeric_limits<int>::max();
 constexpr int sample_size = 100'000;
 
-using pawn_squares = std::array<Square, pawn_count>;
+using pawn_squares = std::array<board_square, pawn_count>;
 
 // Every assignment of distinct origin files, each inside its pawn's
 // origin_table set: the cheapest total, and which pawn-file pairs occur in
 // at least one of them.
 struct assignments {
   int cheapest = no_assignment;
-  std::array<FileSet, pawn_count> used_files{};
+  std::array<file_set, pawn_count> used_files{};
 };
 
 // Pawn i takes a file at step i, so a set of taken files with i members
@@ -53,7 +55,7 @@ assignments enumerate_assignments(pawn_squares const& squares) {
       continue;
     }
     int const home =
-        file_of(squares[static_cast<std::size_t>(std::popcount(taken))]);
+        board_file(squares[static_cast<std::size_t>(std::popcount(taken))]);
     for_each_file(open_files(taken), [&](unsigned file, unsigned bit) {
       int& next = cost[taken | bit];
       next =
@@ -78,7 +80,7 @@ assignments enumerate_assignments(pawn_squares const& squares) {
     auto const pawn = static_cast<std::size_t>(std::popcount(taken));
     for_each_file(open_files(taken), [&](unsigned /*file*/, unsigned bit) {
       if (completes[taken | bit]) {
-        found.used_files[pawn] |= static_cast<FileSet>(bit);
+        found.used_files[pawn] |= static_cast<file_set>(bit);
       }
     });
   }
@@ -90,7 +92,8 @@ assignments enumerate_assignments(pawn_squares const& squares) {
 pawn_squares random_position(std::mt19937& random) {
   pawn_squares squares{};
   std::uniform_int_distribution<int> kind(0, 2);
-  std::uniform_int_distribution<int> any_square(0, square_count - 1);
+  std::uniform_int_distribution<int> any_square(board_square_at(0, 2),
+                                                board_square_at(7, 7));
   std::uniform_int_distribution<int> rank(2, 7);
   switch (kind(random)) {
   case 0:
@@ -102,7 +105,7 @@ pawn_squares random_position(std::mt19937& random) {
     std::uniform_int_distribution<int> spread(0, 2);
     int const file = first_file(random);
     std::generate(squares.begin(), squares.end(), [&] {
-      return square_at(file + spread(random), rank(random));
+      return board_square_at(file + spread(random), rank(random));
     });
     break;
   }
@@ -121,31 +124,34 @@ pawn_squares random_position(std::mt19937& random) {
 
 struct solved {
   int result;
-  position_record record;
+  eight_pawns record;
 };
 
 solved solve(pawn_squares const& squares) {
-  position = position_record{};
-  std::copy(squares.begin(), squares.end(), std::begin(position.squares));
-  int const result = solve_captures();
-  return {result, position};
+  eight_pawns pawns;
+  std::copy(squares.begin(), squares.end(), std::begin(pawns.squares));
+  int const result = solve_captures(pawns);
+  return {result, pawns};
 }
 
-class solver_property : public position_fixture {};
-
-TEST_F(solver_property, holds_on_a_seeded_sample_of_positions) {
+TEST(solver_property, holds_on_a_seeded_sample_of_positions) {
   std::mt19937 random(20261222);
   int impossible = 0;
   for (int sample = 0; sample < sample_size; ++sample) {
     pawn_squares typed = random_position(random);
     solved const first = solve(typed);
-    position_record const& record = first.record;
+    eight_pawns const& record = first.record;
     pawn_squares sorted = typed;
-    std::sort(sorted.begin(), sorted.end());
+    // The solver reports the pawns by file, then by rank.
+    std::sort(sorted.begin(), sorted.end(),
+              [](board_square one, board_square other) {
+                return std::pair(board_file(one), board_rank(one)) <
+                       std::pair(board_file(other), board_rank(other));
+              });
     assignments const possible = enumerate_assignments(sorted);
 
     std::string trace = "squares";
-    for (Square const square : typed) {
+    for (board_square const square : typed) {
       trace.push_back(' ');
       trace.append(square_name(square));
     }
@@ -154,7 +160,7 @@ TEST_F(solver_property, holds_on_a_seeded_sample_of_positions) {
 
     for (int pawn = 0; pawn < pawn_count; ++pawn) {
       // Pruning only removes files, and never one that some assignment uses.
-      FileSet const kept = record.candidates[pawn];
+      file_set const kept = record.candidates[pawn];
       ASSERT_EQ(kept & ~origin_files(record.squares[pawn]), 0);
       ASSERT_EQ(possible.used_files[static_cast<std::size_t>(pawn)] & ~kept, 0);
     }
@@ -165,21 +171,21 @@ TEST_F(solver_property, holds_on_a_seeded_sample_of_positions) {
       ASSERT_EQ(record.capture_bound, 0);
       ASSERT_TRUE(std::all_of(std::begin(record.groups),
                               std::end(record.groups),
-                              [](FileSet group) { return group == 0; }));
+                              [](file_set group) { return group == 0; }));
     } else {
       ASSERT_LE(record.capture_bound, possible.cheapest);
       ASSERT_EQ(first.result, record.capture_bound > 15 ? -record.capture_bound
                                                         : record.capture_bound);
-      FileSet every_group = 0;
+      file_set every_group = 0;
       for (int pawn = 0; pawn < pawn_count; ++pawn) {
         // Exactly the files some assignment uses are left after pruning.
         ASSERT_EQ(record.candidates[pawn],
                   possible.used_files[static_cast<std::size_t>(pawn)]);
-        FileSet const group = record.groups[pawn];
+        file_set const group = record.groups[pawn];
         ASSERT_EQ(record.candidates[pawn] & ~group, 0);
         int const sharing = static_cast<int>(std::count(
             std::begin(record.groups), std::end(record.groups), group));
-        ASSERT_EQ(set_size(group), sharing);
+        ASSERT_EQ(count_of(group), sharing);
         every_group |= group;
       }
       ASSERT_EQ(every_group, all_files);

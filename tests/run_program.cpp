@@ -1,6 +1,5 @@
 #include "run_program.hpp"
 
-#include "analysis/position.hpp"
 #include "cli/run_wendle.hpp"
 
 #include <algorithm>
@@ -161,7 +160,6 @@ program_run run_entry_point(std::vector<std::string> const& arguments) {
   if (pid == 0) {
     dup2(out_pipe[1], STDOUT_FILENO);
     dup2(err_pipe[1], STDERR_FILENO);
-    position = position_record{};
     std::exit(run_wendle(static_cast<int>(argv.size()) - 1, argv.data()));
   }
   close(out_pipe[1]);

@@ -1,5 +1,5 @@
 #include "analysis/solve_captures.hpp"
-#include "position_fixture.hpp"
+#include "pawn_names.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,22 +104,20 @@ const std::vector<solver_case> solver_cases{
 };
 // clang-format on
 
-class solver_test : public position_fixture,
-                    public ::testing::WithParamInterface<solver_case> {};
+class solver_test : public ::testing::TestWithParam<solver_case> {};
 
 TEST_P(solver_test, leaves_the_record_as_described) {
   solver_case const& expected = GetParam();
-  place_pawns(expected.typed);
+  eight_pawns pawns = pawns_on(expected.typed);
 
-  EXPECT_EQ(solve_captures(), expected.result);
-  EXPECT_EQ(position.capture_bound, expected.capture_bound);
+  EXPECT_EQ(solve_captures(pawns), expected.result);
+  EXPECT_EQ(pawns.capture_bound, expected.capture_bound);
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
     auto const index = static_cast<std::size_t>(pawn);
     SCOPED_TRACE("pawn " + std::to_string(pawn));
-    EXPECT_EQ(square_name(position.squares[pawn]), expected.sorted[index]);
-    EXPECT_EQ(file_letters(position.candidates[pawn]),
-              expected.candidates[index]);
-    EXPECT_EQ(file_letters(position.groups[pawn]), expected.groups[index]);
+    EXPECT_EQ(square_name(pawns.squares[pawn]), expected.sorted[index]);
+    EXPECT_EQ(file_letters(pawns.candidates[pawn]), expected.candidates[index]);
+    EXPECT_EQ(file_letters(pawns.groups[pawn]), expected.groups[index]);
   }
 }
 

@@ -9,10 +9,9 @@
 //
 //   wendle_census [JOBS]       (default: the number of online processors)
 //
-// The solver works on the one program-wide record, so the work is split
-// over forked processes, not threads. All 1,217,566,350 multisets take about
-// a quarter of an hour on 14 cores. Exit status 0 when everything agrees.
-#include "analysis/position.hpp"
+// The work is split over forked processes, each with its own tally. All
+// 1,217,566,350 multisets take about a quarter of an hour on 14 cores. Exit
+// status 0 when everything agrees.
 #include "analysis/solve_captures.hpp"
 
 #include <algorithm>
@@ -204,20 +203,28 @@ int exact_minimum(std::array<int, 8> const& squares) {
   return best[255] == unreachable ? no_assignment : best[255];
 }
 
+// The census counts squares as the reference does, file * 6 + rank - 2,
+// so that ascending order is the solver's order, by file, then by rank.
+board_square board_square_of(int square) {
+  return board_square_at(square / 6, square % 6 + 2);
+}
+
 void check(std::array<int, 8> const& squares, tally& counts) {
-  position = position_record{};
-  std::copy(squares.begin(), squares.end(), std::begin(position.squares));
-  int const result = solve_captures();
+  eight_pawns pawns;
+  for (std::size_t pawn = 0; pawn < 8; ++pawn) {
+    pawns.squares[pawn] = board_square_of(squares[pawn]);
+  }
+  int const result = solve_captures(pawns);
   reference_result const expected = reference(squares);
 
   ++counts.positions;
   bool same = result == expected.result;
   for (std::size_t pawn = 0; pawn < 8; ++pawn) {
-    same = same && position.squares[pawn] == squares[pawn] &&
-           position.candidates[pawn] == expected.candidates[pawn] &&
-           (result == -1 || position.groups[pawn] == expected.groups[pawn]);
+    same = same && pawns.squares[pawn] == board_square_of(squares[pawn]) &&
+           pawns.candidates[pawn] == expected.candidates[pawn] &&
+           (result == -1 || pawns.groups[pawn] == expected.groups[pawn]);
   }
-  same = same && (result == -1 || position.capture_bound == expected.bound);
+  same = same && (result == -1 || pawns.capture_bound == expected.bound);
   if (!same) {
     if (counts.disagreements == 0) {
       std::copy(squares.begin(), squares.end(),
@@ -238,9 +245,9 @@ void check(std::array<int, 8> const& squares, tally& counts) {
   counts.negated += result < 0 ? 1U : 0U;
   if (minimum == no_assignment) {
     ++counts.possible_but_unassignable;
-  } else if (position.capture_bound > minimum) {
+  } else if (pawns.capture_bound > minimum) {
     ++counts.bound_above_minimum;
-  } else if (position.capture_bound < minimum) {
+  } else if (pawns.capture_bound < minimum) {
     ++counts.bound_below_minimum;
   }
 }

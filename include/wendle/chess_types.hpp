@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -83,7 +84,7 @@ constexpr int count_of(square_set squares) {
   return static_cast<int>((squares * 0x0101010101010101U) >> 56U);
 }
 
-static_assert(count_of(0) == 0 && count_of(~square_set{0}) == 64 &&
+static_assert(count_of(square_set{0}) == 0 && count_of(~square_set{0}) == 64 &&
               count_of(0x8000000000000001U) == 2);
 
 // Whether a set holds two squares or more, without counting: clearing the
@@ -100,6 +101,50 @@ constexpr bool just_one(square_set squares) {
 static_assert(!more_than_one(0) && !more_than_one(0x80) &&
               more_than_one(0x81) && just_one(0x80) && !just_one(0) &&
               !just_one(0x81));
+
+// A set of files, bit n for file n: a = bit 0 ... h = bit 7. Its own type,
+// not a square_set, so that count_of picks the count made for eight bits.
+using file_set = std::uint8_t;
+
+inline constexpr file_set all_files = 0xFF;
+
+constexpr file_set file_bit(int file) {
+  return static_cast<file_set>(1U << static_cast<unsigned>(file));
+}
+
+constexpr bool has_file(file_set files, int file) {
+  return (files & file_bit(file)) != 0;
+}
+
+// The file of the set's lowest bit; 8 for the empty set.
+constexpr int lowest_file(file_set files) {
+  return std::countr_zero(files);
+}
+
+static_assert(file_bit(0) == 1 && file_bit(7) == 0x80 && has_file(0x24, 2) &&
+              !has_file(0x24, 3) && lowest_file(0x24) == 2 &&
+              lowest_file(file_set{0}) == 8);
+
+// The number of files in each of the 256 sets: one load per count, where
+// the halving steps of the square_set count take a dozen; the eight-square
+// solver counts two sets for each of its 255 subsets. Entries are ints so
+// that a count is compared straight from the table.
+constexpr std::array<int, 256> make_file_counts() {
+  std::array<int, 256> counts{};
+  for (std::size_t members = 1; members < counts.size(); ++members) {
+    counts[members] = counts[members >> 1U] + static_cast<int>(members & 1U);
+  }
+  return counts;
+}
+
+inline constexpr std::array<int, 256> file_counts = make_file_counts();
+
+constexpr int count_of(file_set files) {
+  return file_counts[files];
+}
+
+static_assert(count_of(file_set{0}) == 0 && count_of(all_files) == 8 &&
+              count_of(file_set{0xA5}) == 4 && count_of(file_bit(6)) == 1);
 
 // a1 is dark, and colours alternate along ranks and files.
 constexpr bool is_light_square(board_square square) {

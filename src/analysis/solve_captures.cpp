@@ -1,9 +1,8 @@
 #include "analysis/solve_captures.hpp"
 
-#include "analysis/position.hpp"
+#include "analysis/origin_files.hpp"
 
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -15,21 +14,36 @@ namespace {
 constexpr int all_pawns = (1 << pawn_count) - 1;
 constexpr int largest_bound = 15;
 
-constexpr int lowest_member(int set) {
-  return std::countr_zero(static_cast<unsigned>(set));
+// The square read down the files instead of along the ranks, a1 = 0,
+// a2 = 1 ... h8 = 63: ascending order is by file, then by rank, the order
+// the pawns are reported in. Swapping the two three-bit halves of a board
+// square gives it, and swapping them again undoes it.
+constexpr int file_major(board_square square) {
+  return (square & 7) << 3 | square >> 3;
 }
 
-// Seven bubble passes; pass p leaves the p-th smallest square at index p.
-void sort_squares() {
-  Square* const squares = position.squares;
+static_assert(file_major(board_square_at(1, 2)) == 9 &&
+              file_major(board_square_at(0, 8)) == 7 &&
+              file_major(file_major(45)) == 45);
+
+// Seven bubble passes over the file-major keys; pass p leaves the p-th
+// smallest at index p.
+void sort_squares(board_square (&squares)[pawn_count]) {
+  int keys[pawn_count] = {};
+  for (int pawn = 0; pawn < pawn_count; ++pawn) {
+    keys[pawn] = file_major(squares[pawn]);
+  }
   for (int pass = 0; pass < 7; ++pass) {
     for (int left = 6; left >= pass; --left) {
-      if (squares[left] > squares[left + 1]) {
-        Square const moved = squares[left];
-        squares[left] = squares[left + 1];
-        squares[left + 1] = moved;
+      if (keys[left] > keys[left + 1]) {
+        int const moved = keys[left];
+        keys[left] = keys[left + 1];
+        keys[left + 1] = moved;
       }
     }
+  }
+  for (int pawn = 0; pawn < pawn_count; ++pawn) {
+    squares[pawn] = file_major(keys[pawn]);
   }
 }
 
@@ -59,28 +73,32 @@ constexpr std::array<packed_sets, 256> subset_bytes = make_subset_bytes();
 
 static_assert(subset_bytes[0x81] == 0xFF000000000000FFU);
 
-packed_sets pack_candidates() {
+packed_sets pack_candidates(eight_pawns const& pawns) {
   packed_sets sets = 0;
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
-    sets |= packed_sets{static_cast<unsigned>(position.candidates[pawn])}
-            << (8 * pawn);
+    sets |= packed_sets{pawns.candidates[pawn]} << (8 * pawn);
   }
   return sets;
 }
 
-void unpack_candidates(packed_sets sets) {
+void unpack_candidates(packed_sets sets, eight_pawns& pawns) {
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
-    position.candidates[pawn] =
-        static_cast<FileSet>(sets >> (8 * pawn) & 0xFFU);
+    pawns.candidates[pawn] = static_cast<file_set>(sets >> (8 * pawn) & 0xFFU);
   }
 }
 
-FileSet union_of(packed_sets sets, int subset) {
+file_set union_of(packed_sets sets, int subset) {
   packed_sets files = sets & subset_bytes[static_cast<std::size_t>(subset)];
   files |= files >> 32U;
   files |= files >> 16U;
   files |= files >> 8U;
-  return static_cast<FileSet>(files & 0xFFU);
+  return static_cast<file_set>(files & 0xFFU);
+}
+
+// A subset of the eight pawns, bit k for pawn k, is eight bits like a file
+// set and counted by the same table.
+constexpr int pawns_in(int subset) {
+  return count_of(static_cast<file_set>(subset));
 }
 
 // Sweeps the subsets from all pawns down to pawn 0 alone; each reduction
@@ -90,9 +108,9 @@ FileSet union_of(packed_sets sets, int subset) {
 // false at the first subset with more pawns than files.
 bool prune_candidates(packed_sets& sets) {
   for (int subset = all_pawns; subset > 0; --subset) {
-    FileSet const files = union_of(sets, subset);
-    int const pawns = set_size(subset);
-    int const file_total = set_size(files);
+    file_set const files = union_of(sets, subset);
+    int const pawns = pawns_in(subset);
+    int const file_total = count_of(files);
     if (pawns > file_total) {
       return false;
     }
@@ -108,22 +126,22 @@ bool prune_candidates(packed_sets& sets) {
 
 // One forward pass from each head gathers the pawns linked to it by
 // overlapping candidate sets; after pruning that is the whole group.
-void group_pawns() {
-  position.groups[pawn_count - 1] = position.candidates[pawn_count - 1];
+void group_pawns(eight_pawns& pawns) {
+  pawns.groups[pawn_count - 1] = pawns.candidates[pawn_count - 1];
   int marked = 0;
   for (int head = 0; head < pawn_count - 1; ++head) {
     if ((marked & (1 << head)) != 0) {
       continue;
     }
-    FileSet group = position.candidates[head];
+    file_set group = pawns.candidates[head];
     for (int other = head + 1; other < pawn_count; ++other) {
-      if ((position.candidates[other] & group) != 0) {
-        group |= position.candidates[other];
+      if ((pawns.candidates[other] & group) != 0) {
+        group |= pawns.candidates[other];
       }
     }
     for (int member = head; member < pawn_count; ++member) {
-      if ((position.candidates[member] & group) != 0) {
-        position.groups[member] = group;
+      if ((pawns.candidates[member] & group) != 0) {
+        pawns.groups[member] = group;
         marked |= 1 << member;
       }
     }
@@ -131,44 +149,46 @@ void group_pawns() {
 }
 
 // In square order each pawn takes the lowest free file of its group set.
-void assign_files() {
-  position.capture_bound = 0;
-  FileSet free_files = all_files;
+int assigned_file_change(eight_pawns const& pawns) {
+  file_set free_files = all_files;
   int total = 0;
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
-    FileSet const open = position.groups[pawn] & free_files;
+    file_set const open = pawns.groups[pawn] & free_files;
     // A group set holds as many files as its group has pawns, and only
     // those pawns draw on it.
     assert(open != 0);
-    int const file = lowest_member(open);
-    free_files &= ~(1 << file);
-    int const home = file_of(position.squares[pawn]);
+    int const file = lowest_file(open);
+    free_files = static_cast<file_set>(free_files & ~file_bit(file));
+    int const home = board_file(pawns.squares[pawn]);
     total += file > home ? file - home : home - file;
   }
-  position.capture_bound = total;
+  return total;
 }
 
 } // namespace
 
 // Never inlined, even across files, so that bench/solver_cost.sh can count
 // the solver's instructions apart from the rest of the run.
-[[gnu::noinline]] int solve_captures() {
-  sort_squares();
+[[gnu::noinline]] int solve_captures(eight_pawns& pawns) {
+  sort_squares(pawns.squares);
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
-    position.candidates[pawn] = origin_files(position.squares[pawn]);
+    pawns.candidates[pawn] = origin_files(pawns.squares[pawn]);
+    // Left empty, with the bound at 0, when no assignment exists.
+    pawns.groups[pawn] = 0;
   }
-  packed_sets sets = pack_candidates();
+  pawns.capture_bound = 0;
+  packed_sets sets = pack_candidates(pawns);
   bool const possible = prune_candidates(sets);
-  unpack_candidates(sets);
+  unpack_candidates(sets, pawns);
   if (!possible) {
     return -1;
   }
-  group_pawns();
-  assign_files();
+  group_pawns(pawns);
+  pawns.capture_bound = assigned_file_change(pawns);
   // More than 15 captures is itself impossible: black has only 15 pieces
   // besides the king.
-  return position.capture_bound > largest_bound ? -position.capture_bound
-                                                : position.capture_bound;
+  return pawns.capture_bound > largest_bound ? -pawns.capture_bound
+                                             : pawns.capture_bound;
 }
 
 } // namespace wendle

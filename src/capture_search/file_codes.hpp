@@ -33,7 +33,7 @@ constexpr unsigned black_bits(unsigned code) {
 }
 // The search reads these counts from a table.
 constexpr int count_blacks(unsigned code) {
-  return count_of(black_bits(code));
+  return count_of(square_set{black_bits(code)});
 }
 
 struct pawn_count {

@@ -1,11 +1,14 @@
 #include "cli/eight_squares.hpp"
 
-#include "analysis/position.hpp"
+#include "analysis/eight_pawns.hpp"
 #include "analysis/solve_captures.hpp"
 #include "cli/messages.hpp"
-#include "output/standard_output.hpp"
-#include "reports/board.hpp"
-#include "reports/origins.hpp"
+#include "output/output_buffer.hpp"
+#include "reports/pawn_report.hpp"
+#include "wendle/text_buffer.hpp"
+
+#include <array>
+#include <string_view>
 
 namespace wendle {
 
@@ -17,13 +20,13 @@ constexpr int message_status = -1;
 
 // A report lost on the way to its reader must not end as a success; standard
 // error is the one place left to say so.
-int finish(int status) {
-  return standard_output.flush() ? status : fail_to_write();
+int finish(bool written, int status) {
+  return written ? status : fail_to_write();
 }
 
 // Only the first two characters count; the second is looked at only once
 // the first has passed, so an empty argument is never read past its end.
-bool store_square(int pawn, char const* argument) {
+bool read_square(char const* argument, board_square& square) {
   int const file = static_cast<unsigned char>(argument[0]) - 'a';
   if (file < 0 || file > 7) {
     return false;
@@ -32,7 +35,7 @@ bool store_square(int pawn, char const* argument) {
   if (rank_step < 0 || rank_step > 5) {
     return false;
   }
-  position.squares[pawn] = square_at(file, rank_step + 2);
+  square = board_square_at(file, rank_step + 2);
   return true;
 }
 
@@ -40,26 +43,25 @@ bool store_square(int pawn, char const* argument) {
 
 int run_eight_squares(int argc, char const* const* argv) {
   if (argc != expected_argc) {
-    standard_output.put("usage: Wendle a2 b2 b4 b5 b6 c7 d6 e4\n");
-    return finish(message_status);
+    return finish(write_all(1, "usage: Wendle a2 b2 b4 b5 b6 c7 d6 e4\n"),
+                  message_status);
   }
+  eight_pawns pawns;
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
     char const* const argument = argv[pawn + 1];
-    if (!store_square(pawn, argument)) {
-      standard_output.put(argument);
-      standard_output.put(" is incorrect\n");
-      return finish(message_status);
+    if (!read_square(argument, pawns.squares[pawn])) {
+      // Echoed whole, however long: the argument may not fit a buffer.
+      return finish(write_all(1, argument) && write_all(1, " is incorrect\n"),
+                    message_status);
     }
   }
-  int const bound = solve_captures();
-  standard_output.put("Number of captures>=");
-  standard_output.put_number(bound);
-  standard_output.put('\n');
-  print_board();
-  print_fen();
-  standard_output.put('\n');
-  print_origins();
-  return finish(0);
+  int const bound = solve_captures(pawns);
+  // Not cleared first: the report is read back only as far as it was
+  // written.
+  std::array<char, pawn_report_room> storage;
+  text_buffer report(storage.data(), storage.size());
+  write_pawn_report(pawns, bound, report);
+  return finish(write_all(1, report.text()), 0);
 }
 
 } // namespace wendle

@@ -1,8 +1,8 @@
 // Squares and file sets as the position reports print them.
 #pragma once
 
-#include "analysis/position.hpp"
 #include "wendle/board_position.hpp"
+#include "wendle/chess_types.hpp"
 #include "wendle/text_buffer.hpp"
 
 namespace wendle {
@@ -14,7 +14,7 @@ inline void put_square_name(board_square square, text_buffer& out) {
 }
 
 // The letters of the files in the set, "cde" for c, d and e.
-inline void put_file_letters(FileSet files, text_buffer& out) {
+inline void put_file_letters(file_set files, text_buffer& out) {
   for (int file = 0; file < 8; ++file) {
     if ((files & (1 << file)) != 0) {
       out.put(file_letter(file));
@@ -23,7 +23,7 @@ inline void put_file_letters(FileSet files, text_buffer& out) {
 }
 
 // One character per file, a to h: its letter when in the set, "." if not.
-inline void put_file_view(FileSet files, text_buffer& out) {
+inline void put_file_view(file_set files, text_buffer& out) {
   for (int file = 0; file < 8; ++file) {
     out.put((files & (1 << file)) != 0 ? file_letter(file) : '.');
   }

@@ -1,35 +1,52 @@
 #include "reports/board.hpp"
 
-#include "analysis/position.hpp"
-#include "output/standard_output.hpp"
-
-#include <algorithm>
-#include <bit>
+#include <array>
+#include <cstddef>
 #include <iterator>
+#include <numeric>
+#include <string_view>
 
 namespace wendle {
 
 namespace {
 
-constexpr char empty_cell = '.';
+// The diagram as it is printed, rank 8 first, each row its eight cells and
+// a line end: drawn whole and written in one piece, not cell by cell.
+constexpr std::size_t row_length = 9;
 
-// The board grid is file-major: file f, rank r is cell f * 8 + (r - 1).
-constexpr int cell_of(int file, int rank) {
-  return file * 8 + rank - 1;
+using diagram_text = std::array<char, 8 * row_length>;
+
+constexpr diagram_text make_empty_diagram() {
+  diagram_text text{};
+  for (std::size_t cell = 0; cell < text.size(); ++cell) {
+    text[cell] = cell % row_length == 8 ? '\n' : '.';
+  }
+  return text;
 }
+
+constexpr diagram_text empty_diagram = make_empty_diagram();
+
+constexpr std::size_t cell_of(board_square square) {
+  return static_cast<std::size_t>(8 - board_rank(square)) * row_length +
+         static_cast<std::size_t>(board_file(square));
+}
+
+static_assert(cell_of(board_square_at(0, 8)) == 0 &&
+              cell_of(board_square_at(7, 1)) == 70 &&
+              empty_diagram[8] == '\n' && empty_diagram[70] == '.');
 
 // Gaps run from 1 to 8, so each is one digit.
-void print_gap(int gap) {
+void write_gap(int gap, text_buffer& out) {
   if (gap != 0) {
-    standard_output.put(static_cast<char>('0' + gap));
+    out.put(static_cast<char>('0' + gap));
   }
 }
 
-constexpr char mark_of(FileSet candidates) {
-  if (set_size(candidates) != 1) {
+constexpr char mark_of(file_set candidates) {
+  if (count_of(candidates) != 1) {
     return 'O';
   }
-  return file_letter(std::countr_zero(static_cast<unsigned>(candidates)));
+  return file_letter(lowest_file(candidates));
 }
 
 static_assert(mark_of(1) == 'a' && mark_of(128) == 'h');
@@ -37,42 +54,40 @@ static_assert(mark_of(0) == 'O' && mark_of(3) == 'O');
 
 } // namespace
 
-void print_board() {
-  std::fill(std::begin(position.board), std::end(position.board), empty_cell);
+void write_diagram(eight_pawns const& pawns, text_buffer& out) {
+  diagram_text diagram = empty_diagram;
   for (int pawn = 0; pawn < pawn_count; ++pawn) {
-    Square const square = position.squares[pawn];
-    position.board[cell_of(file_of(square), rank_of(square))] =
-        mark_of(position.candidates[pawn]);
+    diagram[cell_of(pawns.squares[pawn])] = mark_of(pawns.candidates[pawn]);
   }
-  for (int rank = 8; rank >= 1; --rank) {
-    for (int file = 0; file < 8; ++file) {
-      standard_output.put(position.board[cell_of(file, rank)]);
-    }
-    standard_output.put('\n');
-  }
+  out.put(std::string_view(diagram.data(), diagram.size()));
 }
 
-void print_fen() {
+void write_fen(eight_pawns const& pawns, text_buffer& out) {
+  square_set const occupied = std::accumulate(
+      std::begin(pawns.squares), std::end(pawns.squares), square_set{0},
+      [](square_set squares, board_square square) {
+        return squares | square_bit(square);
+      });
   for (int rank = 8; rank >= 1; --rank) {
     int gap = 0;
     for (int file = 0; file < 8; ++file) {
-      if (position.board[cell_of(file, rank)] == empty_cell) {
+      if ((occupied & square_bit(board_square_at(file, rank))) == 0) {
         ++gap;
         continue;
       }
-      print_gap(gap);
-      standard_output.put('P');
+      write_gap(gap, out);
+      out.put('P');
       gap = 0;
     }
     if (rank > 1) {
-      print_gap(gap);
-      standard_output.put('/');
+      write_gap(gap, out);
+      out.put('/');
     } else if (gap != 0) {
       // Rank 1 is always empty of pawns; the kings make the board legal.
-      standard_output.put("K6k");
+      out.put("K6k");
     }
   }
-  standard_output.put('\n');
+  out.put('\n');
 }
 
 } // namespace wendle

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "analysis/eight_pawns.hpp"
+#include "wendle/text_buffer.hpp"
+
 namespace wendle {
 
 // One line per pawn, in square order, with its candidate and group sets,
 // then an empty line.
-void print_origins();
+void write_origins(eight_pawns const& pawns, text_buffer& out);
 
 } // namespace wendle

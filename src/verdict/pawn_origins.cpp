@@ -1,6 +1,6 @@
 #include "wendle/pawn_origins.hpp"
 
-#include "analysis/position.hpp"
+#include "analysis/origin_files.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -25,7 +25,7 @@ constexpr std::array<std::array<std::uint8_t, 64>, 2> make_reach_table() {
     for (colour const side : both_colours) {
       int const white_rank = side == colour::white ? rank : 9 - rank;
       table[at(index_of(side))][at(square)] = static_cast<std::uint8_t>(
-          origin_files(square_at(board_file(square), white_rank)));
+          origin_files(board_square_at(board_file(square), white_rank)));
     }
   }
   return table;
@@ -51,16 +51,16 @@ struct matching {
 bool augment(std::array<std::uint8_t, 8> const& sets, int pawn,
              matching& match) {
   std::array<int, 8> came_from{}; // the pawn that reached each file
-  FileSet seen = 0;
+  file_set seen = 0;
   std::array<int, 9> queue{pawn};
   std::size_t head = 0;
   std::size_t tail = 1;
   while (head < tail) {
     int const current = queue[head++];
-    for (FileSet open = sets[at(current)] & ~seen; open != 0;
+    for (file_set open = sets[at(current)] & ~seen; open != 0;
          open &= open - 1) {
       int file = std::countr_zero(static_cast<unsigned>(open));
-      seen |= 1 << file;
+      seen |= file_bit(file);
       came_from[at(file)] = current;
       if (match.pawn_on_file[at(file)] >= 0) {
         queue[tail++] = match.pawn_on_file[at(file)];
@@ -88,33 +88,34 @@ bool augment(std::array<std::uint8_t, 8> const& sets, int pawn,
 // a free file or at the pawn's own file (which the pawn then gives up).
 void keep_assignable_files(std::array<std::uint8_t, 8>& sets, int count,
                            matching const& match) {
-  FileSet free_files = all_files;
+  file_set free_files = all_files;
   // Files whose holder has a choice; every other file leads nowhere but to
   // itself, and its holder keeps its one file.
-  FileSet open_files = 0;
+  file_set open_files = 0;
   for (int pawn = 0; pawn < count; ++pawn) {
     int const file = match.file_of_pawn[at(pawn)];
-    free_files &= ~(1 << file);
-    open_files |= set_size(sets[at(pawn)]) > 1 ? 1 << file : 0;
+    free_files = static_cast<file_set>(free_files & ~file_bit(file));
+    open_files |= count_of(sets[at(pawn)]) > 1 ? file_bit(file) : file_set{0};
   }
   if (open_files == 0) {
     return;
   }
   // reach[f]: the files f's holder can be pushed on to, step after step,
   // grown until a round adds nothing (a chain of eight files at most).
-  std::array<FileSet, 8> reach{};
+  std::array<file_set, 8> reach{};
   for (int file = 0; file < 8; ++file) {
     int const holder = match.pawn_on_file[at(file)];
     reach[at(file)] =
-        (open_files & (1 << file)) != 0 ? sets[at(holder)] : 1 << file;
+        has_file(open_files, file) ? sets[at(holder)] : file_bit(file);
   }
   for (bool grown = true; grown;) {
     grown = false;
-    for (FileSet from = open_files; from != 0; from &= from - 1) {
+    for (file_set from = open_files; from != 0; from &= from - 1) {
       int const file = std::countr_zero(static_cast<unsigned>(from));
-      FileSet further = reach[at(file)];
-      for (FileSet via = further & open_files & ~(1 << file); via != 0;
-           via &= via - 1) {
+      file_set further = reach[at(file)];
+      for (auto via =
+               static_cast<file_set>(further & open_files & ~file_bit(file));
+           via != 0; via &= via - 1) {
         further |= reach[at(std::countr_zero(static_cast<unsigned>(via)))];
       }
       grown = grown || further != reach[at(file)];
@@ -122,15 +123,15 @@ void keep_assignable_files(std::array<std::uint8_t, 8>& sets, int count,
     }
   }
   for (int pawn = 0; pawn < count; ++pawn) {
-    if (set_size(sets[at(pawn)]) == 1) {
+    if (count_of(sets[at(pawn)]) == 1) {
       continue;
     }
-    FileSet const own = 1 << match.file_of_pawn[at(pawn)];
-    FileSet kept = 0;
-    for (FileSet open = sets[at(pawn)]; open != 0; open &= open - 1) {
+    file_set const own = file_bit(match.file_of_pawn[at(pawn)]);
+    file_set kept = 0;
+    for (file_set open = sets[at(pawn)]; open != 0; open &= open - 1) {
       int const file = std::countr_zero(static_cast<unsigned>(open));
       if ((reach[at(file)] & (free_files | own)) != 0) {
-        kept |= 1 << file;
+        kept |= file_bit(file);
       }
     }
     sets[at(pawn)] = static_cast<std::uint8_t>(kept);
@@ -145,12 +146,12 @@ int fewest_captures(std::array<std::uint8_t, 8> const& sets,
   int total = 0;
   std::array<int, 8> open_pawns{};
   int open_count = 0;
-  FileSet fixed = 0;
+  file_set fixed = 0;
   for (int pawn = 0; pawn < count; ++pawn) {
-    if (set_size(sets[at(pawn)]) == 1) {
+    if (count_of(sets[at(pawn)]) == 1) {
       int const file = std::countr_zero(static_cast<unsigned>(sets[at(pawn)]));
       total += std::abs(file - home_files[at(pawn)]);
-      fixed |= 1 << file;
+      fixed |= file_bit(file);
     } else {
       open_pawns[at(open_count++)] = pawn;
     }
@@ -182,7 +183,8 @@ int fewest_captures(std::array<std::uint8_t, 8> const& sets,
     for (std::size_t entry = 0; entry < frontier_size; ++entry) {
       int const used = frontier[entry];
       int const cost = best[at(used)];
-      for (FileSet open = sets[at(pawn)] & ~used; open != 0; open &= open - 1) {
+      for (auto open = static_cast<file_set>(sets[at(pawn)] & ~used); open != 0;
+           open &= open - 1) {
         int const file = std::countr_zero(static_cast<unsigned>(open));
         int const taken = used | 1 << file;
         int const with = cost + std::abs(file - home_files[at(pawn)]);
@@ -207,11 +209,11 @@ int fewest_captures(std::array<std::uint8_t, 8> const& sets,
 constexpr square_set pawn_ranks = 0x00FFFFFFFFFFFF00U; // ranks 2 to 7
 
 // The files that hold at least one of the squares.
-constexpr FileSet files_of(square_set squares) {
+constexpr file_set files_of(square_set squares) {
   squares |= squares >> 32U;
   squares |= squares >> 16U;
   squares |= squares >> 8U;
-  return static_cast<FileSet>(squares & 0xFFU);
+  return static_cast<file_set>(squares & 0xFFU);
 }
 
 static_assert(files_of(0x0000100000001000U) == 0x10);
@@ -260,7 +262,7 @@ pawn_origins find_pawn_origins(square_set pawns, colour side,
   pawn_origins origins{pawns & pawn_ranks, side, just_stepped};
   origins.count = count_of(origins.pawns);
   // Pawns on files of their own may each keep theirs: no capture at all.
-  if (origins.count == set_size(files_of(origins.pawns))) {
+  if (origins.count == count_of(files_of(origins.pawns))) {
     origins.assignable = true;
     return origins;
   }
@@ -298,7 +300,7 @@ pawn_origins find_pawn_origins(square_set pawns, colour side,
   listing.count = 0;
   list_pawns(origins, listing);
   listing.files = listing.reach;
-  bool const stacked = origins.count != set_size(files_of(origins.pawns));
+  bool const stacked = origins.count != count_of(files_of(origins.pawns));
   if (origins.count > 8) {
     return origins;
   }

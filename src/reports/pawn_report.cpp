@@ -1,0 +1,18 @@
+#include "reports/pawn_report.hpp"
+
+#include "reports/board.hpp"
+#include "reports/origins.hpp"
+
+namespace wendle {
+
+void write_pawn_report(eight_pawns const& pawns, int bound, text_buffer& out) {
+  out.put("Number of captures>=");
+  out.put_number(bound);
+  out.put('\n');
+  write_diagram(pawns, out);
+  write_fen(pawns, out);
+  out.put('\n');
+  write_origins(pawns, out);
+}
+
+} // namespace wendle
