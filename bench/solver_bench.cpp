@@ -1,7 +1,7 @@
 // Time of one solve_captures call from a freshly stored position. For
 // reference only: instruction counts (bench/solver_cost.sh) are what the
 // README quotes, since wall time on shared machines is noisy.
-#include "analysis/solve_captures.hpp"
+#include "eight_squares/solve_captures.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Squares and file sets of the eight-square form as the tests write them.
 #pragma once
 
-#include "analysis/eight_pawns.hpp"
+#include "eight_squares/eight_pawns.hpp"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 // The eight-square report fits the room the front end gives it: a report
 // cut short would still be written, and end as a success.
-#include "analysis/solve_captures.hpp"
+#include "eight_squares/pawn_report.hpp"
+#include "eight_squares/solve_captures.hpp"
 #include "pawn_names.hpp"
-#include "reports/pawn_report.hpp"
 
 #include <gtest/gtest.h>
 

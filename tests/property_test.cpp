@@ -1,7 +1,7 @@
 // The solver against facts that must hold for any eight squares, checked by
 // an exhaustive matcher of pawns to origin files written independently here.
-#include "analysis/origin_files.hpp"
-#include "analysis/solve_captures.hpp"
+#include "core/origin_files.hpp"
+#include "eight_squares/solve_captures.hpp"
 #include "pawn_names.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "analysis/solve_captures.hpp"
+#include "eight_squares/solve_captures.hpp"
 #include "pawn_names.hpp"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 // The work is split over forked processes, each with its own tally. All
 // 1,217,566,350 multisets take about a quarter of an hour on 14 cores. Exit
 // status 0 when everything agrees.
-#include "analysis/solve_captures.hpp"
+#include "eight_squares/solve_captures.hpp"
 
 #include <algorithm>
 #include <array>

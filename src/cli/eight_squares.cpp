@@ -1,10 +1,10 @@
 #include "cli/eight_squares.hpp"
 
-#include "analysis/eight_pawns.hpp"
-#include "analysis/solve_captures.hpp"
 #include "cli/messages.hpp"
-#include "output/output_buffer.hpp"
-#include "reports/pawn_report.hpp"
+#include "cli/output_buffer.hpp"
+#include "eight_squares/eight_pawns.hpp"
+#include "eight_squares/pawn_report.hpp"
+#include "eight_squares/solve_captures.hpp"
 #include "wendle/text_buffer.hpp"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "cli/escaped_text.hpp"
 
-#include "output/utf8_sequence.hpp"
+#include "core/utf8_sequence.hpp"
 
 namespace wendle {
 

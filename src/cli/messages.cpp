@@ -1,7 +1,7 @@
 #include "cli/messages.hpp"
 
 #include "cli/escaped_text.hpp"
-#include "output/output_buffer.hpp"
+#include "cli/output_buffer.hpp"
 #include "wendle/text_buffer.hpp"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "cli/escaped_text.hpp"
 #include "cli/line_reader.hpp"
 #include "cli/messages.hpp"
-#include "output/output_buffer.hpp"
+#include "cli/output_buffer.hpp"
 #include "wendle/text_buffer.hpp"
 
 #include <algorithm>

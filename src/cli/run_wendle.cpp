@@ -5,8 +5,8 @@
 #include "cli/fen_form.hpp"
 #include "cli/help_text.hpp"
 #include "cli/messages.hpp"
+#include "cli/output_buffer.hpp"
 #include "cli/run_batch.hpp"
-#include "output/output_buffer.hpp"
 
 #include <array>
 #include <string_view>

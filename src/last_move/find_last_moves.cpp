@@ -1,6 +1,6 @@
 #include "wendle/last_move.hpp"
 
-#include "verdict/attacks.hpp"
+#include "core/attacks.hpp"
 #include "wendle/analyse_position.hpp"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "moves/legal_moves.hpp"
 
+#include "core/attacks.hpp"
 #include "moves/play_move.hpp"
-#include "verdict/attacks.hpp"
 
 #include <array>
 #include <bit>

@@ -1,8 +1,8 @@
 #include "proof_game/en_passant_capture.hpp"
 
+#include "core/attacks.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
-#include "verdict/attacks.hpp"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@
 
 #include "proof_game/plies_bound.hpp"
 
-#include "verdict/attacks.hpp"
+#include "core/attacks.hpp"
 
 #include <algorithm>
 #include <array>

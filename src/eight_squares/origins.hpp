@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/eight_pawns.hpp"
+#include "eight_squares/eight_pawns.hpp"
 #include "wendle/text_buffer.hpp"
 
 namespace wendle {

@@ -1,7 +1,7 @@
-#include "reports/pawn_report.hpp"
+#include "eight_squares/pawn_report.hpp"
 
-#include "reports/board.hpp"
-#include "reports/origins.hpp"
+#include "eight_squares/board.hpp"
+#include "eight_squares/origins.hpp"
 
 namespace wendle {
 

@@ -1,7 +1,7 @@
 #include "wendle/json_report.hpp"
 
-#include "output/utf8_sequence.hpp"
-#include "position_reports/square_names.hpp"
+#include "core/utf8_sequence.hpp"
+#include "report/square_names.hpp"
 
 namespace wendle {
 

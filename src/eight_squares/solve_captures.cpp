@@ -1,6 +1,6 @@
-#include "analysis/solve_captures.hpp"
+#include "eight_squares/solve_captures.hpp"
 
-#include "analysis/origin_files.hpp"
+#include "core/origin_files.hpp"
 
 #include <array>
 #include <cassert>

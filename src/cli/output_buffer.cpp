@@ -1,4 +1,4 @@
-#include "output/output_buffer.hpp"
+#include "cli/output_buffer.hpp"
 
 #include "wendle/decimal.hpp"
 

@@ -1,4 +1,4 @@
-#include "reports/board.hpp"
+#include "eight_squares/board.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "verdict/attacks.hpp"
+#include "core/attacks.hpp"
 
 #include <array>
 #include <bit>

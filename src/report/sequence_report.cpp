@@ -1,7 +1,7 @@
-#include "position_reports/sequence_report.hpp"
+#include "report/sequence_report.hpp"
 
 #include "capture_search/file_codes.hpp"
-#include "position_reports/square_names.hpp"
+#include "report/square_names.hpp"
 
 #include <algorithm>
 #include <array>

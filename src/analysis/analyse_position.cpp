@@ -1,6 +1,6 @@
 #include "wendle/analyse_position.hpp"
 
-#include "verdict/attacks.hpp"
+#include "core/attacks.hpp"
 #include "wendle/last_move.hpp"
 
 #include <bit>

@@ -1,6 +1,6 @@
-#include "position_reports/text_report.hpp"
+#include "report/text_report.hpp"
 
-#include "position_reports/square_names.hpp"
+#include "report/square_names.hpp"
 #include "wendle/json_report.hpp"
 
 #include <bit>

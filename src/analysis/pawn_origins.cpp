@@ -1,6 +1,6 @@
 #include "wendle/pawn_origins.hpp"
 
-#include "analysis/origin_files.hpp"
+#include "core/origin_files.hpp"
 
 #include <algorithm>
 #include <bit>

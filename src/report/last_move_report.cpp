@@ -1,6 +1,6 @@
-#include "position_reports/last_move_report.hpp"
+#include "report/last_move_report.hpp"
 
-#include "position_reports/square_names.hpp"
+#include "report/square_names.hpp"
 #include "wendle/last_move.hpp"
 
 #include <array>

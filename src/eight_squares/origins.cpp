@@ -1,6 +1,6 @@
-#include "reports/origins.hpp"
+#include "eight_squares/origins.hpp"
 
-#include "position_reports/square_names.hpp"
+#include "report/square_names.hpp"
 
 namespace wendle {
 

@@ -1,7 +1,7 @@
 // The eight-square form's whole report.
 #pragma once
 
-#include "analysis/eight_pawns.hpp"
+#include "eight_squares/eight_pawns.hpp"
 #include "wendle/text_buffer.hpp"
 
 #include <cstddef>
