@@ -47,16 +47,18 @@ bool reaches_target(board_position const& reached,
 // The longest game the search tries: below the 150 plies without a capture
 // or a pawn move that would end a game, so that no line it tries can break
 // that rule.
-inline constexpr int most_proof_plies = 120;
+inline constexpr int most_proof_plies = 240;
 
 // The work limit: positions whose bound the search works out (each move
 // looked at once) before it gives up.
 inline constexpr long default_proof_limit = 1000000;
 
-// The search's memory of positions from which no game of some length
-// reaches the target. The caller owns it, one to a thread; each search
-// clears it first. Without one the search keeps a smaller table of its own
-// on the stack.
+// The search's memory: of positions from which no game of some length
+// reaches the target, and for its best-first rounds of the positions it
+// has expanded and the moves waiting to be tried. The caller owns it, one
+// to a thread (about 22 MB: take it from the heap); each search clears
+// what it uses first. Without one the search keeps a smaller table of its
+// own on the stack and skips the best-first rounds.
 struct proof_game_table {
   struct entry {
     std::uint64_t key;
@@ -64,6 +66,30 @@ struct proof_game_table {
   };
   static constexpr std::size_t size = std::size_t{1} << 16U;
   std::array<entry, size> entries;
+
+  // A position expanded: the move (its bits) from the expanded position
+  // parent that led to it, its ply and the plies since the last capture
+  // or pawn move.
+  struct expanded {
+    board_position position;
+    std::int32_t parent;
+    std::uint16_t move;
+    std::int16_t ply;
+    std::int16_t quiet;
+  };
+  // A move waiting to be tried from the expanded position parent, with
+  // the score it is taken by (the least first).
+  struct waiting {
+    std::int32_t score;
+    std::int32_t parent;
+    std::uint16_t move;
+  };
+  static constexpr std::size_t expanded_room = std::size_t{1} << 16U;
+  static constexpr std::size_t waiting_room = std::size_t{1} << 20U;
+  static constexpr std::size_t seen_room = std::size_t{1} << 17U;
+  std::array<expanded, expanded_room> expanded_positions;
+  std::array<waiting, waiting_room> waiting_moves;
+  std::array<std::uint64_t, seen_room> expanded_keys; // 0: free
 };
 
 struct proof_game_request {

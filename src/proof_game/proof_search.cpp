@@ -39,7 +39,9 @@
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
+#include "proof_game/best_first.hpp"
 #include "proof_game/game_rules.hpp"
+#include "proof_game/guide_plies.hpp"
 #include "proof_game/plies_bound.hpp"
 #include "proof_game/position_key.hpp"
 #include "wendle/proof_game.hpp"
@@ -61,8 +63,9 @@ class prover {
 public:
   prover(proof_game_request const& request, table_entry* table,
          std::size_t size)
-      : target_(make_bound_target(request.target)), limit_(request.limit),
-        table_(table), mask_(size - 1) {
+      : target_(make_bound_target(request.target)), guide_(target_),
+        memory_(request.table), limit_(request.limit), table_(table),
+        mask_(size - 1) {
     clear_table();
   }
 
@@ -90,7 +93,15 @@ private:
     table_[key & mask_] = {key, plies_left};
   }
 
+  // The estimate the rounds go by: the bound, or the guide.
+  int estimate(board_position const& position) {
+    return guided_ ? guide_(position) : plies_bound(position, target_);
+  }
+
   bound_target target_;
+  guide_plies guide_;
+  proof_game_table* memory_; // the caller's, for best-first; or null
+  bool guided_ = false;
   long limit_;
   long stop_at_ = 0;
   long nodes_ = 0;
@@ -109,11 +120,17 @@ private:
 // sixteenths (what one leaves goes to the next). Different weights reach
 // different targets: a low one finds games that need detours, a high one
 // games that need a long straight run.
+enum class steer : std::uint8_t { bound, guide, best_first };
 struct phase {
   int weight;
   long sixteenths;
+  steer by;
 };
-constexpr std::array<phase, 5> phases{{{1, 4}, {4, 4}, {3, 3}, {2, 2}, {5, 3}}};
+constexpr std::array<phase, 5> phases{{{1, 3, steer::bound},
+                                       {5, 7, steer::best_first},
+                                       {4, 2, steer::bound},
+                                       {3, 2, steer::guide},
+                                       {2, 2, steer::guide}}};
 
 // A move to try and the bound of the position it leads to.
 struct candidate {
@@ -145,7 +162,7 @@ outcome prover::search(board_position const& position, int ply,
     }
     ++nodes_;
     board_position const after = position_after(position, move);
-    int const bound = plies_bound(after, target_);
+    int const bound = estimate(after);
     // The pruning rule: no game from there fits in the plies left (with
     // weight 1; above, the line makes too little progress for its budget).
     int const needed =
@@ -205,6 +222,7 @@ proof_game prover::run(int most_plies) {
   game.outcome = proof_outcome::none_within_plies;
   most_plies_ = most_plies;
   int const start_bound = plies_bound(standard_start(), target_);
+  int const start_guide = guide_(standard_start());
   if (start_bound > most_plies) {
     return game;
   }
@@ -216,11 +234,20 @@ proof_game prover::run(int most_plies) {
     }
     share += next.sixteenths;
     weight_ = next.weight;
+    guided_ = next.by == steer::guide;
+    long const stop_at =
+        share >= 16 ? limit_ : limit_ / 16 * share + limit_ % 16 * share / 16;
+    if (next.by == steer::best_first) {
+      if (memory_ != nullptr) {
+        found_plies_ = best_first_game({memory_, stop_at, most_plies, weight_},
+                                       target_, guide_, nodes_, line_.data());
+        result = found_plies_ >= 0 ? outcome::found : outcome::stopped;
+      }
+      continue;
+    }
     // The failures remembered hold for the last phase's budgets.
     clear_table();
-    result = rounds(
-        weight_ * start_bound,
-        share >= 16 ? limit_ : limit_ / 16 * share + limit_ % 16 * share / 16);
+    result = rounds(weight_ * (guided_ ? start_guide : start_bound), stop_at);
     // Only the shortest-game rounds rule games out; the others' table and
     // the ply cap of a line may cut a game, so their end is no more than
     // running out of work, and the next phase is tried.
