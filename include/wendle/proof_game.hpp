@@ -3,7 +3,7 @@
 // proves the position legal and which anyone can replay to check. Also the
 // FEN writer the game's final position is printed with.
 //
-//   proof_game_table table;           // the caller's; about a megabyte
+//   proof_game_table table;           // the caller's; about 22 MB
 //   proof_game const game = find_proof_game({target, limit, &table});
 //   if (game.outcome == proof_outcome::found) {
 //     write_proof_game_pgn(game, out); // "1. e4 e5 2. Nf3"
@@ -44,9 +44,10 @@ board_position standard_start();
 bool reaches_target(board_position const& reached,
                     board_position const& target);
 
-// The longest game the search tries: below the 150 plies without a capture
-// or a pawn move that would end a game, so that no line it tries can break
-// that rule.
+// The longest game the search tries. A game this long could break the rule
+// of 150 plies without a capture or a pawn move; the best-first rounds cut
+// the lines that would, and every game is checked against it before it is
+// handed out.
 inline constexpr int most_proof_plies = 240;
 
 // The work limit: positions whose bound the search works out (each move
@@ -123,10 +124,11 @@ struct proof_game {
 };
 
 // A game to the target, with one king a side: first the shortest, by
-// iterative deepening on an admissible bound of the plies left, within a
-// quarter of the limit; past that, the rest of the limit goes to rounds
-// that accept a longer game (at most most_plies all the same). A game is
-// found only if it holds no fivefold repetition and no 150 plies without a
+// iterative deepening on an admissible bound of the plies left, within
+// three sixteenths of the limit; past that, the rest of the limit goes to
+// rounds that accept a longer game (at most most_plies all the same):
+// best-first ones (only with the caller's table), then depth-first ones. A game
+// is found only if it holds no fivefold repetition and no 150 plies without a
 // capture or a pawn move. none_within_plies (from the shortest-game rounds
 // only) says nothing of longer games, so it is no proof that the target is
 // impossible.

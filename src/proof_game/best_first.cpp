@@ -43,6 +43,8 @@ public:
 private:
   // Whether key was expanded, and if not, marks it (when there is room).
   bool seen_or_mark(std::uint64_t key);
+  // Whether key was expanded.
+  [[nodiscard]] bool seen(std::uint64_t key) const;
   // Pushes the moves of the expanded position at index; the index of the
   // position that is the target, or -1.
   int expand(int index);
@@ -76,6 +78,16 @@ bool best_first::seen_or_mark(std::uint64_t key) {
   }
 }
 
+bool best_first::seen(std::uint64_t key) const {
+  std::size_t const mask = memory_.expanded_keys.size() - 1;
+  for (std::size_t slot = key & mask;; slot = (slot + 1) & mask) {
+    std::uint64_t const held = memory_.expanded_keys[slot];
+    if (held == key || held == 0) {
+      return held == key;
+    }
+  }
+}
+
 int best_first::expand(int index) {
   expanded const& from =
       memory_.expanded_positions[static_cast<std::size_t>(index)];
@@ -86,12 +98,17 @@ int best_first::expand(int index) {
     if (nodes_ >= run_.stop_at) {
       return -1;
     }
-    ++nodes_;
     board_position const after = position_after(from.position, move);
     if (reaches_target(after, target_.position)) {
       found_move_ = move;
       return index;
     }
+    // A position expanded already has had its moves put in the heap, and
+    // is not expanded twice: a second line to it adds nothing.
+    if (seen(position_key(after))) {
+      continue;
+    }
+    ++nodes_;
     bool const resets =
         move.is_capture() || man_on(from.position, from.position.side_to_move,
                                     move.from()) == man_kind::pawn;

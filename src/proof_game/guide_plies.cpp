@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::uint8_t no_route = 0xFF;
 constexpr int most_matched = 8;
+constexpr int most_candidates = 16;
 constexpr int no_match = 1 << 20;
 
 // A pawn's pairing costs its moves times this squared, plus the other
@@ -108,11 +109,25 @@ int pawn_route(int captures, colour side, board_square from,
   return ranks - (double_step ? 1 : 0);
 }
 
-// The least total cost of giving each of targets a distinct candidate:
-// cost[candidate * most_matched + target]. Exact by the subsets of targets
-// given so far, a candidate at a time.
-int least_matching(std::array<int, 16 * most_matched> const& cost,
-                   int candidates, int targets) {
+// What each candidate man costs to become each target man.
+struct pairings {
+  std::array<int, std::size_t{most_candidates} * most_matched> costs{};
+  int candidates = 0;
+  int targets = 0;
+
+  int& cost(int candidate, int target) {
+    return costs[at(candidate) * most_matched + at(target)];
+  }
+  [[nodiscard]] int cost(int candidate, int target) const {
+    return costs[at(candidate) * most_matched + at(target)];
+  }
+};
+
+// The least total cost of giving each target a distinct candidate. Exact
+// by the subsets of targets given so far, a candidate at a time.
+int least_matching(pairings const& cost) {
+  int const candidates = cost.candidates;
+  int const targets = cost.targets;
   constexpr std::size_t subsets = std::size_t{1} << most_matched;
   std::array<int, subsets> best{};
   std::size_t const full = (std::size_t{1} << at(targets)) - 1;
@@ -126,7 +141,7 @@ int least_matching(std::array<int, 16 * most_matched> const& cost,
       }
       for (int target = 0; target < targets; ++target) {
         std::size_t const bit = std::size_t{1} << at(target);
-        int const pair = cost[at(candidate * most_matched + target)];
+        int const pair = cost.cost(candidate, target);
         if ((given & bit) == 0 && pair < no_match) {
           best[given | bit] = std::min(best[given | bit], best[given] + pair);
         }
@@ -138,17 +153,40 @@ int least_matching(std::array<int, 16 * most_matched> const& cost,
 
 // The same when there are more targets than the exact matching takes:
 // each target its cheapest candidate, shared or not.
-int cheapest_each(std::array<int, 16 * most_matched> const& cost,
-                  int candidates, int targets) {
+int cheapest_each(pairings const& cost) {
   int total = 0;
-  for (int target = 0; target < targets; ++target) {
+  for (int target = 0; target < cost.targets; ++target) {
     int least = no_match;
-    for (int candidate = 0; candidate < candidates; ++candidate) {
-      least = std::min(least, cost[at(candidate * most_matched + target)]);
+    for (int candidate = 0; candidate < cost.candidates; ++candidate) {
+      least = std::min(least, cost.cost(candidate, target));
     }
     total = std::min(no_match, total + least);
   }
   return total;
+}
+
+// A pawn of side on from that may capture captures times.
+struct pawn_start {
+  int captures;
+  colour side;
+  board_square from;
+  square_set walls;
+};
+
+// The pawn's route to a promotion square, then the piece's by routes.
+int promotion_route(pawn_start const& pawn,
+                    std::array<std::uint8_t, 64> const& routes) {
+  int const last_rank = pawn.side == colour::white ? 8 : 1;
+  int best = no_match;
+  for (int file = 0; file < 8; ++file) {
+    board_square const corner = board_square_at(file, last_rank);
+    if (routes[at(corner)] != no_route) {
+      best = std::min(best, pawn_route(pawn.captures, pawn.side, pawn.from,
+                                       corner, pawn.walls) +
+                                routes[at(corner)]);
+    }
+  }
+  return std::min(best, no_match);
 }
 
 // The other side's fewest moves, on an empty board, to bring one of its
@@ -182,10 +220,11 @@ constexpr std::uint8_t rights_of(colour side) {
 } // namespace
 
 guide_plies::route_maps const& guide_plies::maps_for(square_set walls) {
-  for (route_maps const& slot : slots_) {
-    if (slot.walls == walls) {
-      return slot;
-    }
+  auto const held = std::find_if(
+      slots_.begin(), slots_.end(),
+      [walls](route_maps const& maps) { return maps.walls == walls; });
+  if (held != slots_.end()) {
+    return *held;
   }
   route_maps& slot = slots_[next_slot_];
   next_slot_ = (next_slot_ + 1) % map_slots;
@@ -208,12 +247,11 @@ int guide_plies::pawn_moves(board_position const& now, colour side,
                             int& victims) const {
   square_set const wanted_pawns = target_->position.of(side, man_kind::pawn);
   square_set const pawns = now.of(side, man_kind::pawn);
-  std::array<int, 16 * most_matched> cost{};
-  int targets = 0;
+  pairings cost;
+  cost.candidates = count_of(pawns & ~wanted_pawns);
   for (square_set left = wanted_pawns & ~pawns; left != 0; left &= left - 1) {
-    if (targets == most_matched) {
-      return cheapest_each(cost, count_of(pawns & ~wanted_pawns), targets) /
-             (file_scale * file_scale);
+    if (cost.targets == most_matched) {
+      return cheapest_each(cost) / (file_scale * file_scale);
     }
     board_square const arrival = std::countr_zero(left);
     int candidate = 0;
@@ -223,20 +261,19 @@ int guide_plies::pawn_moves(board_position const& now, colour side,
       int const files = board_file(square) > board_file(arrival)
                             ? board_file(square) - board_file(arrival)
                             : board_file(arrival) - board_file(square);
-      cost[at(candidate++ * most_matched + targets)] =
-          route >= no_match
-              ? no_match
-              : (route * file_scale +
-                 (files == 0 ? 0 : victim_moves(now, side, square, arrival))) *
-                        file_scale +
-                    files;
+      int pair = no_match;
+      if (route < no_match) {
+        int const victim =
+            files == 0 ? 0 : victim_moves(now, side, square, arrival);
+        pair = (route * file_scale + victim) * file_scale + files;
+      }
+      cost.cost(candidate++, cost.targets) = pair;
     }
-    ++targets;
+    ++cost.targets;
   }
   // The matching's files changed, each a capture, must fit the captures
   // the side has to make.
-  int const matched =
-      least_matching(cost, count_of(pawns & ~wanted_pawns), targets);
+  int const matched = least_matching(cost);
   if (matched >= no_match || matched % file_scale > captures) {
     return no_match;
   }
@@ -248,61 +285,47 @@ int guide_plies::piece_moves(board_position const& now, colour side,
                              man_kind kind, int captures,
                              route_maps const& maps) const {
   auto const index = at(index_of(side));
-  square_set const wanted = target_->position.of(side, kind);
-  square_set const men = now.of(side, kind) & ~wanted;
-  std::array<int, 16 * most_matched> cost{};
-  std::array<int, most_matched> target_men{};
-  int targets = 0;
+  square_set const men = now.of(side, kind) & ~target_->position.of(side, kind);
+  std::array<std::array<std::uint8_t, 64> const*, most_matched> routes{};
+  pairings cost;
   for (int man = 0; man < target_->counts[index]; ++man) {
     auto const& goal = target_->men[index][at(man)];
     if (goal.kind == kind &&
         (now.of(side, kind) & square_bit(goal.square)) == 0 &&
-        targets < most_matched) {
-      target_men[at(targets++)] = man;
+        cost.targets < most_matched) {
+      routes[at(cost.targets++)] = &maps.moves[index * 16 + at(man)];
     }
   }
-  if (targets == 0) {
+  if (cost.targets == 0) {
     return 0;
   }
-  int candidates = 0;
-  auto add_candidate = [&](auto route_of) {
-    for (int target = 0; target < targets; ++target) {
-      cost[at(candidates * most_matched + target)] =
-          route_of(maps.moves[index * 16 + at(target_men[at(target)])]);
-    }
-    ++candidates;
-  };
-  for (square_set left = men; left != 0 && candidates < 16; left &= left - 1) {
+  for (square_set left = men; left != 0 && cost.candidates < most_candidates;
+       left &= left - 1) {
     board_square const from = std::countr_zero(left);
-    add_candidate([from](std::array<std::uint8_t, 64> const& moves) {
-      return moves[at(from)] == no_route ? no_match : int{moves[at(from)]};
-    });
+    for (int target = 0; target < cost.targets; ++target) {
+      std::uint8_t const moves = (*routes[at(target)])[at(from)];
+      cost.cost(cost.candidates, target) =
+          moves == no_route ? no_match : int{moves};
+    }
+    ++cost.candidates;
   }
   // Pawns that promote make up pieces the side lacks (bishops by the
   // colour of their squares, which the count does not tell).
   if (kind == man_kind::bishop ||
-      (kind != man_kind::king && count_of(men) < targets)) {
-    int const last_rank = side == colour::white ? 8 : 1;
+      (kind != man_kind::king && count_of(men) < cost.targets)) {
     square_set const pawns = now.of(side, man_kind::pawn) &
                              ~target_->position.of(side, man_kind::pawn);
-    for (square_set left = pawns; left != 0 && candidates < 16;
-         left &= left - 1) {
+    for (square_set left = pawns;
+         left != 0 && cost.candidates < most_candidates; left &= left - 1) {
       board_square const from = std::countr_zero(left);
-      add_candidate([=](std::array<std::uint8_t, 64> const& moves) {
-        int best = no_match;
-        for (int file = 0; file < 8; ++file) {
-          board_square const corner = board_square_at(file, last_rank);
-          if (moves[at(corner)] != no_route) {
-            best = std::min(
-                best, pawn_route(captures, side, from, corner, maps.walls) +
-                          moves[at(corner)]);
-          }
-        }
-        return std::min(best, no_match);
-      });
+      for (int target = 0; target < cost.targets; ++target) {
+        cost.cost(cost.candidates, target) = promotion_route(
+            {captures, side, from, maps.walls}, *routes[at(target)]);
+      }
+      ++cost.candidates;
     }
   }
-  return least_matching(cost, candidates, targets);
+  return least_matching(cost);
 }
 
 int guide_plies::side_moves(board_position const& now, colour side,
@@ -337,11 +360,11 @@ int guide_plies::operator()(board_position const& now) {
   }
   // Pawns on target squares of their own colour's pawns stay: a pawn
   // never goes back, and one that left would need another behind it.
-  square_set walls = 0;
-  for (colour const side : both_colours) {
-    walls |= now.of(side, man_kind::pawn) &
-             target_->position.of(side, man_kind::pawn);
-  }
+  square_set const walls =
+      (now.of(colour::white, man_kind::pawn) &
+       target_->position.of(colour::white, man_kind::pawn)) |
+      (now.of(colour::black, man_kind::pawn) &
+       target_->position.of(colour::black, man_kind::pawn));
   route_maps const& maps = maps_for(walls);
   // Each side's pawns tell the other side's moves to bring their victims.
   int white_victims = 0;

@@ -13,18 +13,24 @@
 // target has the bound's parity, and the first round to find a game finds
 // one of its length; a shortest game repeats no position (the moves between
 // two visits could be left out), so it holds no fivefold repetition, and
-// the rounds stop below 150 plies, so no line holds 150 plies without a
-// capture or a pawn move.
+// a game that breaks the rule of 150 plies without a capture or a pawn
+// move (possible only past 150 plies) is not handed out.
 //
 // When the shortest-game rounds use up their share of the work limit, the
-// rest goes to rounds that accept a longer game: a line is cut where
-// weight times the bound exceeds the budget left, a budget that starts at
-// weight times the start's bound and grows each round to the least value
-// a cut line would have needed. Each ply costs one unit of budget and each
-// ply the bound falls by frees weight units, so lines that make progress
-// may spend plies on the way (a tempo, a detour round a man in the way),
-// while lines that make none are cut early; a game found is any game, not
-// a shortest one. Such a game may repeat a position, which a shortest game
+// rest goes to rounds that accept a longer game. First best-first rounds
+// (best_first.cpp), steered by the guide (guide_plies.hpp), an estimate
+// that is no bound but sees far more: men matched one to one, routes round
+// the pawns already home, the captures pawns need and the men to be taken
+// there. Two of them, with weights 5 and 2, as each finds games the other
+// misses. Then depth-first rounds of weights 3 and 2 on the guide (the
+// only rounds left when the caller gives no table): a line is cut where weight
+// times the estimate exceeds the budget left, a budget that starts at weight
+// times the start's estimate and grows each round to the least value a cut line
+// would have needed. Each ply costs one unit of budget and each ply the
+// estimate falls by frees weight units, so lines that make progress may
+// spend plies on the way (a tempo, a detour round a man in the way), while
+// lines that make none are cut early; a game found is any game, not a
+// shortest one. Such a game may repeat a position, which a shortest game
 // never does, so a line is cut where it comes back to a position already
 // on it: the game through the shorter line reaches the same positions
 // after it. A failure is remembered with the budget it failed with, the
@@ -78,6 +84,10 @@ private:
   // until a game is found, the rounds pass most_plies, or nodes_ reaches
   // stop_at.
   outcome rounds(int first_budget, long stop_at);
+  // The phases below in turn, each from its share of the limit on, until
+  // one finds a game or the work runs out; stopped in that case, failed
+  // where the shortest-game rounds rule out every game within most_plies.
+  outcome phases_in_turn(int start_bound, int start_guide);
   void clear_table() {
     std::fill(table_, table_ + mask_ + 1, table_entry{0, -1});
   }
@@ -128,9 +138,9 @@ struct phase {
 };
 constexpr std::array<phase, 5> phases{{{1, 3, steer::bound},
                                        {5, 7, steer::best_first},
-                                       {4, 2, steer::bound},
-                                       {3, 2, steer::guide},
-                                       {2, 2, steer::guide}}};
+                                       {2, 4, steer::best_first},
+                                       {3, 1, steer::guide},
+                                       {2, 1, steer::guide}}};
 
 // A move to try and the bound of the position it leads to.
 struct candidate {
@@ -217,15 +227,7 @@ outcome prover::rounds(int first_budget, long stop_at) {
   return outcome::failed;
 }
 
-proof_game prover::run(int most_plies) {
-  proof_game game;
-  game.outcome = proof_outcome::none_within_plies;
-  most_plies_ = most_plies;
-  int const start_bound = plies_bound(standard_start(), target_);
-  int const start_guide = guide_(standard_start());
-  if (start_bound > most_plies) {
-    return game;
-  }
+outcome prover::phases_in_turn(int start_bound, int start_guide) {
   outcome result = outcome::stopped;
   long share = 0;
   for (phase const& next : phases) {
@@ -239,7 +241,7 @@ proof_game prover::run(int most_plies) {
         share >= 16 ? limit_ : limit_ / 16 * share + limit_ % 16 * share / 16;
     if (next.by == steer::best_first) {
       if (memory_ != nullptr) {
-        found_plies_ = best_first_game({memory_, stop_at, most_plies, weight_},
+        found_plies_ = best_first_game({memory_, stop_at, most_plies_, weight_},
                                        target_, guide_, nodes_, line_.data());
         result = found_plies_ >= 0 ? outcome::found : outcome::stopped;
       }
@@ -255,6 +257,19 @@ proof_game prover::run(int most_plies) {
       result = outcome::stopped;
     }
   }
+  return result;
+}
+
+proof_game prover::run(int most_plies) {
+  proof_game game;
+  game.outcome = proof_outcome::none_within_plies;
+  most_plies_ = most_plies;
+  int const start_bound = plies_bound(standard_start(), target_);
+  int const start_guide = guide_(standard_start());
+  if (start_bound > most_plies) {
+    return game;
+  }
+  outcome const result = phases_in_turn(start_bound, start_guide);
   game.nodes = nodes_;
   if (result == outcome::stopped) {
     game.outcome = proof_outcome::limit_reached;
