@@ -3,9 +3,8 @@
 // (a man already in place stays), each pair costing the fewest moves of
 // the man's route round the walls; pieces the side lacks come from pawns
 // that promote. Men left over are men the other side must capture: each
-// capture counts two moves of the capturing side on top of its routes, as
-// a capture seldom lies on a route, and the moves its nearest men need to
-// reach the men to be taken, which draws them together.
+// capture counts a move of the capturing side on top of its routes, as a
+// capture seldom lies on a route, which draws the search to make them.
 
 #include "proof_game/guide_plies.hpp"
 
@@ -15,7 +14,6 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <numeric>
 
 namespace {
 
@@ -214,64 +212,6 @@ int victim_moves(board_position const& now, colour side, board_square from,
   return best;
 }
 
-// The fewest moves of a man of side's to capture on square, on an empty
-// board: a piece's route there; a pawn's ranks forward, where it can
-// reach the square's file by captures on the way.
-int moves_to_capture(board_position const& now, colour side,
-                     board_square square) {
-  int best = no_match;
-  for (int kind = 0; kind < kind_count && best > 1; ++kind) {
-    auto const man = static_cast<man_kind>(kind);
-    for (square_set men = now.of(side, man); men != 0; men &= men - 1) {
-      board_square const from = std::countr_zero(men);
-      if (man != man_kind::pawn) {
-        best = std::min(best, piece_distance(man, from, square));
-        continue;
-      }
-      int const ranks = side == colour::white
-                            ? board_rank(square) - board_rank(from)
-                            : board_rank(from) - board_rank(square);
-      int const files = board_file(from) > board_file(square)
-                            ? board_file(from) - board_file(square)
-                            : board_file(square) - board_file(from);
-      if (ranks >= 1 && files >= 1 && files <= ranks) {
-        best = std::min(best, ranks);
-      }
-    }
-  }
-  return best;
-}
-
-// The moves side needs to reach the men it must capture: of the other
-// side's men not on a target square of their own kind, as many as the
-// captures to make, those nearest some man of side, each at its distance
-// (at most 8). It draws the capturing men to their victims.
-int capture_moves(board_position const& now, board_position const& target,
-                  colour side, int captures) {
-  if (captures <= 0) {
-    return 0;
-  }
-  colour const other = opponent_of(side);
-  std::array<int, 16> distances{};
-  int count = 0;
-  for (int kind = 1; kind < kind_count; ++kind) {
-    auto const man = static_cast<man_kind>(kind);
-    square_set const victims = now.of(other, man) & ~target.of(other, man);
-    for (square_set left = victims; left != 0 && count < 16; left &= left - 1) {
-      distances[at(count++)] =
-          moves_to_capture(now, side, std::countr_zero(left));
-    }
-  }
-  if (count < captures) {
-    return 2 * captures;
-  }
-  std::partial_sort(distances.begin(), distances.begin() + captures,
-                    distances.begin() + count);
-  return std::accumulate(
-      distances.begin(), distances.begin() + captures, 0,
-      [](int total, int distance) { return total + std::min(distance, 8); });
-}
-
 constexpr std::uint8_t rights_of(colour side) {
   return side == colour::white ? (white_kingside | white_queenside)
                                : (black_kingside | black_queenside);
@@ -280,7 +220,7 @@ constexpr std::uint8_t rights_of(colour side) {
 } // namespace
 
 guide_plies::route_maps const& guide_plies::maps_for(square_set walls) {
-  auto* const held = std::find_if(
+  auto const held = std::find_if(
       slots_.begin(), slots_.end(),
       [walls](route_maps const& maps) { return maps.walls == walls; });
   if (held != slots_.end()) {
@@ -393,8 +333,7 @@ int guide_plies::side_moves(board_position const& now, colour side,
   colour const other = opponent_of(side);
   int const captures =
       count_of(now.all_of(other)) - target_->counts[at(index_of(other))];
-  int total =
-      2 * captures + capture_moves(now, target_->position, side, captures);
+  int total = 3 * captures;
   total += pawn_moves(now, side, captures, maps.walls, victims);
   for (man_kind const kind : {man_kind::king, man_kind::queen, man_kind::rook,
                               man_kind::bishop, man_kind::knight}) {
