@@ -4,9 +4,10 @@
 // left), the position at the stop the target. Prints how many get a game
 // at the limit, the distribution of the time a position, and the proof
 // games' lengths against the random games' own; writes each game found,
-// "TARGET FEN<TAB>MOVETEXT", to GAMES_FILE for chess.js to replay.
+// "TARGET FEN<TAB>MOVETEXT", to GAMES_FILE for chess.js to replay, and
+// each target missed, "TARGET FEN<TAB>GAME PLIES", to MISSED_FILE if named.
 //
-//   wendle_proof_game_bench POSITIONS SEED LIMIT GAMES_FILE
+//   wendle_proof_game_bench POSITIONS SEED LIMIT GAMES_FILE [MISSED_FILE]
 #include "../tests/random_game.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
@@ -127,9 +128,9 @@ long whole_number(char const* text) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
+  if (argc != 5 && argc != 6) {
     (void)std::fputs("usage: wendle_proof_game_bench POSITIONS SEED LIMIT "
-                     "GAMES_FILE\n",
+                     "GAMES_FILE [MISSED_FILE]\n",
                      stderr);
     return 2;
   }
@@ -148,6 +149,11 @@ int main(int argc, char** argv) {
     std::perror(argv[4]);
     return 1;
   }
+  std::FILE* const missed = argc == 6 ? std::fopen(argv[5], "w") : nullptr;
+  if (argc == 6 && missed == nullptr) {
+    std::perror(argv[5]);
+    return 1;
+  }
   static proof_game_table table;
   std::vector<sample> samples;
   std::vector<double> times;
@@ -162,6 +168,13 @@ int main(int argc, char** argv) {
     one.proof_plies = game.plies;
     samples.push_back(one);
     times.push_back(one.seconds);
+    if (!one.found && missed != nullptr) {
+      std::array<char, 128> storage{};
+      text_buffer line(storage.data(), storage.size());
+      write_fen_fields(target, line);
+      (void)std::fprintf(missed, "%.*s\t%d\n", static_cast<int>(line.size()),
+                         line.text().data(), one.game_plies);
+    }
     if (one.found) {
       std::array<char, 128 + std::size_t{12} * most_proof_plies> storage{};
       text_buffer line(storage.data(), storage.size());
@@ -175,6 +188,10 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+  }
+  if (missed != nullptr && std::fclose(missed) != 0) {
+    std::perror(argv[5]);
+    return 1;
   }
   if (std::fclose(games) != 0) {
     std::perror(argv[4]);

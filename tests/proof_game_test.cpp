@@ -7,6 +7,7 @@
 #include "moves/play_move.hpp"
 #include "proof_game/en_passant_capture.hpp"
 #include "proof_game/game_rules.hpp"
+#include "proof_game/guide_plies.hpp"
 #include "proof_game/plies_bound.hpp"
 #include "random_game.hpp"
 #include "wendle/proof_game.hpp"
@@ -89,7 +90,7 @@ void expect_proof_of(proof_game const& game, board_position const& target,
       << what << ": " << pgn_of(game) << " ends on " << fen_of(done.last);
 }
 
-// One table for the whole file: a megabyte is too much for a test's stack.
+// One table for the whole file: far too large for a test's stack.
 proof_game_table& shared_table() {
   static proof_game_table table;
   return table;
@@ -242,6 +243,11 @@ TEST(plies_bound, sees_what_no_game_reaches) {
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
        "rnbqkbnr/pppppppp/8/8/8/4K3/PPPPPPPP/RNBQ1BNR w KQkq -",
        unreachable_plies},
+      // The target's en-passant square says e2-e4 was the last move, and
+      // the e-pawn has left e2 already.
+      {"rnbqkbnr/pppppppp/8/8/8/4P3/PPPP1PPP/RNBQKBNR b KQkq -",
+       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
+       unreachable_plies},
       // A pawn two files over with nothing of black's to take.
       {"4k3/8/8/8/8/8/4P3/4K3 w - -", "4k3/8/8/8/2P5/8/8/4K3 w - -",
        unreachable_plies},
@@ -258,6 +264,38 @@ TEST(plies_bound, sees_what_no_game_reaches) {
     EXPECT_EQ(plies_bound(position_of(example.now),
                           make_bound_target(position_of(example.target))),
               example.bound)
+        << example.now << " to " << example.target;
+  }
+}
+
+// The guide that steers the longer-game rounds sees what the bound does
+// not: men matched one to one, men walled in by pawns already home, pawn
+// captures beyond the men the other side has to lose.
+TEST(guide_plies, sees_what_the_bound_lets_pass) {
+  struct {
+    char const* now;
+    char const* target;
+    int bound;
+    int guide; // unreachable_plies where it sees no game
+  } const cases[] = {
+      // Knights to c3 and d2: b1 is one move from both, but one knight
+      // cannot go to both, and g1 is two moves from either.
+      {"4k3/8/8/8/8/8/8/1N2K1N1 w - -", "4k3/8/8/8/8/2N5/3N4/4K3 w - -", 4, 6},
+      // The bishop must come back to c1 behind pawns on b2 and d2 that
+      // are home already.
+      {"4k3/8/8/8/8/4B3/1P1P4/4K3 w - -", "4k3/8/8/8/8/8/1P1P4/2B1K3 b - -", 1,
+       unreachable_plies},
+      // Two pawns that each change a file, with one black man to take.
+      {"4k3/7n/8/8/8/8/P6P/4K3 w - -", "4k3/8/8/8/8/1P4P1/8/4K3 b - -", 3,
+       unreachable_plies},
+  };
+  for (auto const& example : cases) {
+    bound_target const goal = make_bound_target(position_of(example.target));
+    board_position const now = position_of(example.now);
+    guide_plies guide(goal);
+    EXPECT_EQ(plies_bound(now, goal), example.bound)
+        << example.now << " to " << example.target;
+    EXPECT_EQ(guide(now), example.guide)
         << example.now << " to " << example.target;
   }
 }
@@ -391,6 +429,30 @@ TEST(find_proof_game, takes_a_longer_game_past_the_shortest_rounds) {
   }
   // The shortest rounds alone never give a game longer than one known.
   EXPECT_GT(longer, 0);
+}
+
+// The ends of long random games, far beyond what the shortest-game
+// rounds reach: most get a game from the best-first rounds, and every one
+// handed out replays, keeps the rules and fits the ply cap.
+TEST(find_proof_game, proves_most_ends_of_long_random_games) {
+  random_draws draws{5150};
+  int const games = 12;
+  int found = 0;
+  for (int index = 0; index < games; ++index) {
+    int const plies = 50 + static_cast<int>(draws.below(40));
+    board_position const target = random_game(draws, plies).back();
+    proof_game const proof =
+        find_proof_game({target, default_proof_limit, &shared_table()});
+    EXPECT_LE(proof.nodes, default_proof_limit) << fen_of(target);
+    if (proof.outcome != proof_outcome::found) {
+      EXPECT_EQ(proof.outcome, proof_outcome::limit_reached) << fen_of(target);
+      continue;
+    }
+    expect_proof_of(proof, target, fen_of(target));
+    EXPECT_LE(proof.plies, most_proof_plies) << fen_of(target);
+    ++found;
+  }
+  EXPECT_GE(found, games / 2);
 }
 
 // Without a table of the caller's the search keeps its own.

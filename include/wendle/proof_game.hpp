@@ -3,7 +3,7 @@
 // proves the position legal and which anyone can replay to check. Also the
 // FEN writer the game's final position is printed with.
 //
-//   proof_game_table table;           // the caller's; about a megabyte
+//   proof_game_table table;           // the caller's; about 22 MB
 //   proof_game const game = find_proof_game({target, limit, &table});
 //   if (game.outcome == proof_outcome::found) {
 //     write_proof_game_pgn(game, out); // "1. e4 e5 2. Nf3"
@@ -46,19 +46,22 @@ board_position standard_start();
 bool reaches_target(board_position const& reached,
                     board_position const& target);
 
-// The longest game the search tries: below the 150 plies without a capture
-// or a pawn move that would end a game, so that no line it tries can break
-// that rule.
-inline constexpr int most_proof_plies = 120;
+// The longest game the search tries. A game this long could break the rule
+// of 150 plies without a capture or a pawn move; the best-first rounds cut
+// the lines that would, and every game is checked against it before it is
+// handed out.
+inline constexpr int most_proof_plies = 240;
 
 // The work limit: positions whose bound the search works out (each move
 // looked at once) before it gives up.
 inline constexpr long default_proof_limit = 1000000;
 
-// The search's memory of positions from which no game of some length
-// reaches the target. The caller owns it, one to a thread; each search
-// clears it first. Without one the search keeps a smaller table of its own
-// on the stack.
+// The search's memory: of positions from which no game of some length
+// reaches the target, and for its best-first rounds of the positions it
+// has expanded and the moves waiting to be tried. The caller owns it, one
+// to a thread (about 22 MB: take it from the heap); each search clears
+// what it uses first. Without one the search keeps a smaller table of its
+// own on the stack and skips the best-first rounds.
 struct proof_game_table {
   struct entry {
     std::uint64_t key;
@@ -66,6 +69,30 @@ struct proof_game_table {
   };
   static constexpr std::size_t size = std::size_t{1} << 16U;
   std::array<entry, size> entries;
+
+  // A position expanded: the move (its bits) from the expanded position
+  // parent that led to it, its ply and the plies since the last capture
+  // or pawn move.
+  struct expanded {
+    board_position position;
+    std::int32_t parent;
+    std::uint16_t move;
+    std::int16_t ply;
+    std::int16_t quiet;
+  };
+  // A move waiting to be tried from the expanded position parent, with
+  // the score it is taken by (the least first).
+  struct waiting {
+    std::int32_t score;
+    std::int32_t parent;
+    std::uint16_t move;
+  };
+  static constexpr std::size_t expanded_room = std::size_t{1} << 16U;
+  static constexpr std::size_t waiting_room = std::size_t{1} << 20U;
+  static constexpr std::size_t seen_room = std::size_t{1} << 17U;
+  std::array<expanded, expanded_room> expanded_positions;
+  std::array<waiting, waiting_room> waiting_moves;
+  std::array<std::uint64_t, seen_room> expanded_keys; // 0: free
 };
 
 struct proof_game_request {
@@ -99,10 +126,11 @@ struct proof_game {
 };
 
 // A game to the target, with one king a side: first the shortest, by
-// iterative deepening on an admissible bound of the plies left, within a
-// quarter of the limit; past that, the rest of the limit goes to rounds
-// that accept a longer game (at most most_plies all the same). A game is
-// found only if it holds no fivefold repetition and no 150 plies without a
+// iterative deepening on an admissible bound of the plies left, within
+// three sixteenths of the limit; past that, the rest of the limit goes to
+// rounds that accept a longer game (at most most_plies all the same):
+// best-first ones (only with the caller's table), then depth-first ones. A game
+// is found only if it holds no fivefold repetition and no 150 plies without a
 // capture or a pawn move. none_within_plies (from the shortest-game rounds
 // only) says nothing of longer games, so it is no proof that the target is
 // impossible.

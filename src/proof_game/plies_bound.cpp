@@ -78,37 +78,6 @@ constexpr std::size_t slot_of(man_kind kind, board_square square) {
   return 6;
 }
 
-// The fewest moves of a piece (not a pawn) between two squares on an empty
-// board: a king's steps, a knight's table, and for the sliders one move
-// along a line and two otherwise (a bishop only on its own colour).
-int piece_distance(man_kind kind, board_square from, board_square arrival) {
-  if (from == arrival) {
-    return 0;
-  }
-  int const files = absolute(board_file(from) - board_file(arrival));
-  int const ranks = absolute(board_rank(from) - board_rank(arrival));
-  bool const straight = files == 0 || ranks == 0;
-  bool const diagonal = files == ranks;
-  switch (kind) {
-  case man_kind::king:
-    return std::max(files, ranks);
-  case man_kind::queen:
-    return straight || diagonal ? 1 : 2;
-  case man_kind::rook:
-    return straight ? 1 : 2;
-  case man_kind::bishop:
-    if (is_light_square(from) != is_light_square(arrival)) {
-      return unreachable_plies;
-    }
-    return diagonal ? 1 : 2;
-  case man_kind::knight:
-    return knight_distance[at(from)][at(arrival)];
-  case man_kind::pawn:
-    break;
-  }
-  return unreachable_plies;
-}
-
 // The fewest moves of a pawn between two squares: one rank forward a move,
 // a file aside only with a capture (at most captures of them), and one
 // move saved by a double step from the starting rank where at least two
@@ -180,6 +149,68 @@ constexpr std::uint8_t rights_of(colour side) {
                                : (black_kingside | black_queenside);
 }
 
+// The side's fewest moves to the target; unreachable_plies where none.
+int side_moves(board_position const& now, bound_target const& target,
+               colour side) {
+  auto const index = static_cast<std::size_t>(index_of(side));
+  colour const other = opponent_of(side);
+  // Each capture takes one man of the other side, and nothing else does.
+  int const captures = count_of(now.all_of(other)) -
+                       target.counts[static_cast<std::size_t>(index_of(other))];
+  int total = 0;
+  for (int man = 0; man < target.counts[index]; ++man) {
+    auto const& wanted = target.men[index][static_cast<std::size_t>(man)];
+    if ((now.of(side, wanted.kind) & square_bit(wanted.square)) != 0) {
+      continue;
+    }
+    total += fewest_moves_to(captures, now, side, wanted.kind, wanted.square);
+    if (total >= unreachable_plies) {
+      return unreachable_plies;
+    }
+  }
+  square_set const king = now.of(side, man_kind::king);
+  if ((king & target.position.of(side, man_kind::king)) != 0) {
+    total += lost_rights_moves(now, target.position, side);
+  } else if ((now.castling & rights_of(side)) != 0) {
+    total = std::max(0, total - 2);
+  }
+  // Every capture is a move of the side that makes it.
+  return std::max(total, captures);
+}
+
+} // namespace
+
+// The fewest moves of a piece (not a pawn) between two squares on an empty
+// board: a king's steps, a knight's table, and for the sliders one move
+// along a line and two otherwise (a bishop only on its own colour).
+int piece_distance(man_kind kind, board_square from, board_square arrival) {
+  if (from == arrival) {
+    return 0;
+  }
+  int const files = absolute(board_file(from) - board_file(arrival));
+  int const ranks = absolute(board_rank(from) - board_rank(arrival));
+  bool const straight = files == 0 || ranks == 0;
+  bool const diagonal = files == ranks;
+  switch (kind) {
+  case man_kind::king:
+    return std::max(files, ranks);
+  case man_kind::queen:
+    return straight || diagonal ? 1 : 2;
+  case man_kind::rook:
+    return straight ? 1 : 2;
+  case man_kind::bishop:
+    if (is_light_square(from) != is_light_square(arrival)) {
+      return unreachable_plies;
+    }
+    return diagonal ? 1 : 2;
+  case man_kind::knight:
+    return knight_distance[at(from)][at(arrival)];
+  case man_kind::pawn:
+    break;
+  }
+  return unreachable_plies;
+}
+
 // Castling rights a side still has now and the target lacks, where king
 // and rooks are in place both now and in the target (so their distances
 // count nothing): each such right is lost by the king moving and coming
@@ -212,41 +243,24 @@ int lost_rights_moves(board_position const& now, board_position const& target,
   return moves;
 }
 
-// The side's fewest moves to the target; unreachable_plies where none.
-int side_moves(board_position const& now, bound_target const& target,
-               colour side) {
-  auto const index = static_cast<std::size_t>(index_of(side));
-  colour const other = opponent_of(side);
-  // Each capture takes one man of the other side, and nothing else does.
-  int const captures = count_of(now.all_of(other)) -
-                       target.counts[static_cast<std::size_t>(index_of(other))];
-  int total = 0;
-  for (int man = 0; man < target.counts[index]; ++man) {
-    auto const& wanted = target.men[index][static_cast<std::size_t>(man)];
-    if ((now.of(side, wanted.kind) & square_bit(wanted.square)) != 0) {
-      continue;
-    }
-    total += fewest_moves_to(captures, now, side, wanted.kind, wanted.square);
-    if (total >= unreachable_plies) {
-      return unreachable_plies;
-    }
-  }
-  square_set const king = now.of(side, man_kind::king);
-  if ((king & target.position.of(side, man_kind::king)) != 0) {
-    total += lost_rights_moves(now, target.position, side);
-  } else if ((now.castling & rights_of(side)) != 0) {
-    total = std::max(0, total - 2);
-  }
-  // Every capture is a move of the side that makes it.
-  return std::max(total, captures);
-}
-
 // Whether now can still become the target at all: men only disappear, a
 // piece the target has beyond now's comes from a pawn promoting (and that
 // pawn is no longer one), and castling rights only disappear.
 bool counts_allow(board_position const& now, bound_target const& target) {
   if ((target.position.castling & ~now.castling) != 0) {
     return false;
+  }
+  // A target with an en-passant square is reached right after the double
+  // step over it, so until then the pawn that makes it stands on its
+  // starting square, where no pawn ever comes back to. Only a position
+  // right after that same step can be the target itself.
+  board_square const passed = target.position.en_passant;
+  if (passed != no_square && now.en_passant != passed) {
+    colour const stepped = opponent_of(target.position.side_to_move);
+    board_square const start = passed + (stepped == colour::white ? -8 : 8);
+    if ((now.of(stepped, man_kind::pawn) & square_bit(start)) == 0) {
+      return false;
+    }
   }
   for (colour const side : both_colours) {
     auto const index = static_cast<std::size_t>(index_of(side));
@@ -280,8 +294,6 @@ int plies_for(int white_moves, int black_moves, colour now, colour then) {
   }
   return plies;
 }
-
-} // namespace
 
 bound_target make_bound_target(board_position const& target) {
   bound_target made;

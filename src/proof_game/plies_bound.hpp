@@ -38,4 +38,24 @@ bound_target make_bound_target(board_position const& target);
 // unreachable_plies when it sees that no game gets there.
 int plies_bound(board_position const& now, bound_target const& target);
 
+// The parts of the bound that the search's guide (guide_plies.hpp) shares.
+
+// Whether now can still become the target at all, by the men's numbers and
+// the castling rights.
+bool counts_allow(board_position const& now, bound_target const& target);
+
+// The side's moves, beyond its men's routes, that losing the castling
+// rights now held and the target lacks takes, where king and rook are in
+// place both now and in the target.
+int lost_rights_moves(board_position const& now, board_position const& target,
+                      colour side);
+
+// Plies for white's and black's moves with the sides taking turns from
+// the side to move now to the target's.
+int plies_for(int white_moves, int black_moves, colour now, colour then);
+
+// The fewest moves of a piece (not a pawn) between two squares on an empty
+// board; unreachable_plies for a bishop's other colour.
+int piece_distance(man_kind kind, board_square from, board_square arrival);
+
 } // namespace wendle

@@ -13,18 +13,24 @@
 // target has the bound's parity, and the first round to find a game finds
 // one of its length; a shortest game repeats no position (the moves between
 // two visits could be left out), so it holds no fivefold repetition, and
-// the rounds stop below 150 plies, so no line holds 150 plies without a
-// capture or a pawn move.
+// a game that breaks the rule of 150 plies without a capture or a pawn
+// move (possible only past 150 plies) is not handed out.
 //
 // When the shortest-game rounds use up their share of the work limit, the
-// rest goes to rounds that accept a longer game: a line is cut where
-// weight times the bound exceeds the budget left, a budget that starts at
-// weight times the start's bound and grows each round to the least value
-// a cut line would have needed. Each ply costs one unit of budget and each
-// ply the bound falls by frees weight units, so lines that make progress
-// may spend plies on the way (a tempo, a detour round a man in the way),
-// while lines that make none are cut early; a game found is any game, not
-// a shortest one. Such a game may repeat a position, which a shortest game
+// rest goes to rounds that accept a longer game. First best-first rounds
+// (best_first.cpp), steered by the guide (guide_plies.hpp), an estimate
+// that is no bound but sees far more: men matched one to one, routes round
+// the pawns already home, the captures pawns need and the men to be taken
+// there. Two of them, with weights 5 and 2, as each finds games the other
+// misses. Then depth-first rounds of weights 3 and 2 on the guide (the
+// only rounds left when the caller gives no table): a line is cut where weight
+// times the estimate exceeds the budget left, a budget that starts at weight
+// times the start's estimate and grows each round to the least value a cut line
+// would have needed. Each ply costs one unit of budget and each ply the
+// estimate falls by frees weight units, so lines that make progress may
+// spend plies on the way (a tempo, a detour round a man in the way), while
+// lines that make none are cut early; a game found is any game, not a
+// shortest one. Such a game may repeat a position, which a shortest game
 // never does, so a line is cut where it comes back to a position already
 // on it: the game through the shorter line reaches the same positions
 // after it. A failure is remembered with the budget it failed with, the
@@ -39,7 +45,9 @@
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
+#include "proof_game/best_first.hpp"
 #include "proof_game/game_rules.hpp"
+#include "proof_game/guide_plies.hpp"
 #include "proof_game/plies_bound.hpp"
 #include "proof_game/position_key.hpp"
 #include "wendle/proof_game.hpp"
@@ -63,8 +71,9 @@ class prover {
 public:
   prover(proof_game_request const& request, table_entry* table,
          std::size_t size)
-      : target_(make_bound_target(request.target)), limit_(request.limit),
-        table_(table), mask_(size - 1) {
+      : target_(make_bound_target(request.target)), guide_(target_),
+        memory_(request.table), limit_(request.limit), table_(table),
+        mask_(size - 1) {
     clear_table();
   }
 
@@ -77,6 +86,10 @@ private:
   // until a game is found, the rounds pass most_plies, or nodes_ reaches
   // stop_at.
   outcome rounds(int first_budget, long stop_at);
+  // The phases below in turn, each from its share of the limit on, until
+  // one finds a game or the work runs out; stopped in that case, failed
+  // where the shortest-game rounds rule out every game within most_plies.
+  outcome phases_in_turn(int start_bound, int start_guide);
   void clear_table() {
     std::fill(table_, table_ + mask_ + 1, table_entry{0, -1});
   }
@@ -92,7 +105,15 @@ private:
     table_[key & mask_] = {key, plies_left};
   }
 
+  // The estimate the rounds go by: the bound, or the guide.
+  int estimate(board_position const& position) {
+    return guided_ ? guide_(position) : plies_bound(position, target_);
+  }
+
   bound_target target_;
+  guide_plies guide_;
+  proof_game_table* memory_; // the caller's, for best-first; or null
+  bool guided_ = false;
   long limit_;
   long stop_at_ = 0;
   long nodes_ = 0;
@@ -111,11 +132,17 @@ private:
 // sixteenths (what one leaves goes to the next). Different weights reach
 // different targets: a low one finds games that need detours, a high one
 // games that need a long straight run.
+enum class steer : std::uint8_t { bound, guide, best_first };
 struct phase {
   int weight;
   long sixteenths;
+  steer by;
 };
-constexpr std::array<phase, 5> phases{{{1, 4}, {4, 4}, {3, 3}, {2, 2}, {5, 3}}};
+constexpr std::array<phase, 5> phases{{{1, 3, steer::bound},
+                                       {5, 7, steer::best_first},
+                                       {2, 4, steer::best_first},
+                                       {3, 1, steer::guide},
+                                       {2, 1, steer::guide}}};
 
 // A move to try and the bound of the position it leads to.
 struct candidate {
@@ -147,7 +174,7 @@ outcome prover::search(board_position const& position, int ply,
     }
     ++nodes_;
     board_position const after = position_after(position, move);
-    int const bound = plies_bound(after, target_);
+    int const bound = estimate(after);
     // The pruning rule: no game from there fits in the plies left (with
     // weight 1; above, the line makes too little progress for its budget).
     int const needed =
@@ -202,14 +229,7 @@ outcome prover::rounds(int first_budget, long stop_at) {
   return outcome::failed;
 }
 
-proof_game prover::run(int most_plies) {
-  proof_game game;
-  game.outcome = proof_outcome::none_within_plies;
-  most_plies_ = most_plies;
-  int const start_bound = plies_bound(standard_start(), target_);
-  if (start_bound > most_plies) {
-    return game;
-  }
+outcome prover::phases_in_turn(int start_bound, int start_guide) {
   outcome result = outcome::stopped;
   long share = 0;
   for (phase const& next : phases) {
@@ -218,11 +238,20 @@ proof_game prover::run(int most_plies) {
     }
     share += next.sixteenths;
     weight_ = next.weight;
+    guided_ = next.by == steer::guide;
+    long const stop_at =
+        share >= 16 ? limit_ : limit_ / 16 * share + limit_ % 16 * share / 16;
+    if (next.by == steer::best_first) {
+      if (memory_ != nullptr) {
+        found_plies_ = best_first_game({memory_, stop_at, most_plies_, weight_},
+                                       target_, guide_, nodes_, line_.data());
+        result = found_plies_ >= 0 ? outcome::found : outcome::stopped;
+      }
+      continue;
+    }
     // The failures remembered hold for the last phase's budgets.
     clear_table();
-    result = rounds(
-        weight_ * start_bound,
-        share >= 16 ? limit_ : limit_ / 16 * share + limit_ % 16 * share / 16);
+    result = rounds(weight_ * (guided_ ? start_guide : start_bound), stop_at);
     // Only the shortest-game rounds rule games out; the others' table and
     // the ply cap of a line may cut a game, so their end is no more than
     // running out of work, and the next phase is tried.
@@ -230,6 +259,19 @@ proof_game prover::run(int most_plies) {
       result = outcome::stopped;
     }
   }
+  return result;
+}
+
+proof_game prover::run(int most_plies) {
+  proof_game game;
+  game.outcome = proof_outcome::none_within_plies;
+  most_plies_ = most_plies;
+  int const start_bound = plies_bound(standard_start(), target_);
+  int const start_guide = guide_(standard_start());
+  if (start_bound > most_plies) {
+    return game;
+  }
+  outcome const result = phases_in_turn(start_bound, start_guide);
   game.nodes = nodes_;
   if (result == outcome::stopped) {
     game.outcome = proof_outcome::limit_reached;
