@@ -1,7 +1,7 @@
 #include "wendle/analyse_position.hpp"
 
+#include "last_move/judged_last_moves.hpp"
 #include "verdict/attacks.hpp"
-#include "wendle/last_move.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -140,7 +140,7 @@ void judge_last_move(board_position const& board, board_square pinned,
       (analysis.checkers == 0 && pinned == no_square)) {
     return;
   }
-  if (find_last_moves(board, {.just_stepped = pinned}) == 0) {
+  if (find_last_moves(board, {.just_stepped = pinned}, analysis) == 0) {
     analysis.reasons |= reason_bit(reason::no_last_move);
   }
 }
