@@ -6,9 +6,11 @@
 # the whole shared sample is ../shared/data/uniform10k.tsv. Options after
 # FILE go to the program: --search-only runs the capture search alone,
 # without the start-rank rule, as the reference does; --lines N takes the
-# first N lines.
+# first N lines; --slowest N PATH writes the N lines that took the most CPU
+# time to PATH (bench/hard_scaling.sh takes them as its SAMPLE).
 #
-#   bench/uniform_search.sh [BUILD_DIR [FILE [--search-only] [--lines N]]]
+#   bench/uniform_search.sh [BUILD_DIR [FILE [--search-only] [--lines N]
+#       [--slowest N PATH]]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")

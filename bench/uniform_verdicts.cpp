@@ -3,8 +3,10 @@
 // tests/data/README.md): how many lines it decides, the CPU time each line
 // takes, and its verdicts against the reference's. With --search-only, the
 // capture search alone without the start-rank rule, as the reference works.
+// With --slowest N PATH, the N lines that took the most CPU time are
+// written to PATH in the order of the file, for bench/hard_scaling.sh.
 //
-//   wendle_uniform_verdicts [--search-only] [--lines N] FILE
+//   wendle_uniform_verdicts [--search-only] [--lines N] [--slowest N PATH] FILE
 #include "wendle/analyse_position.hpp"
 #include "wendle/capture_search.hpp"
 #include "wendle/read_fen.hpp"
@@ -109,6 +111,8 @@ void print_table(std::array<char const*, rows> const& names,
 struct options {
   bool search_only = false;
   long lines = -1; // all
+  long slowest = 0;
+  char const* slowest_path = nullptr;
   char const* file = nullptr;
 };
 
@@ -121,6 +125,13 @@ bool read_options(int argc, char** argv, options& chosen) {
       char* end = nullptr;
       chosen.lines = std::strtol(argv[++index], &end, 10);
       if (*end != '\0' || chosen.lines <= 0) {
+        return false;
+      }
+    } else if (argument == "--slowest" && index + 2 < argc) {
+      char* end = nullptr;
+      chosen.slowest = std::strtol(argv[++index], &end, 10);
+      chosen.slowest_path = argv[++index];
+      if (*end != '\0' || chosen.slowest <= 0) {
         return false;
       }
     } else if (chosen.file == nullptr && !argument.starts_with("--")) {
@@ -181,6 +192,32 @@ void analyse_line(board_position const& board, std::size_t column, long line,
   counts.undecided += open ? 1 : 0;
 }
 
+// The slowest lines of the file, in its order; false when one cannot be
+// written.
+bool write_slowest(options const& chosen, std::vector<line_time> times) {
+  std::sort(times.begin(), times.end(),
+            [](line_time const& first, line_time const& second) {
+              return first.seconds > second.seconds;
+            });
+  times.resize(
+      std::min(times.size(), static_cast<std::size_t>(chosen.slowest)));
+  std::vector<long> wanted(times.size());
+  std::transform(times.begin(), times.end(), wanted.begin(),
+                 [](line_time const& time) { return time.line; });
+  std::sort(wanted.begin(), wanted.end());
+  std::ifstream input(chosen.file);
+  std::ofstream output(chosen.slowest_path);
+  long number = 0;
+  auto next = wanted.begin();
+  for (std::string text; next != wanted.end() && std::getline(input, text);) {
+    if (++number == *next) {
+      output << text << '\n';
+      ++next;
+    }
+  }
+  return next == wanted.end() && static_cast<bool>(output.flush());
+}
+
 tally run(options const& chosen, std::ifstream& input) {
   tally counts;
   long number = 0;
@@ -238,9 +275,10 @@ void report(options const& chosen, tally const& counts) {
 int main(int argc, char** argv) {
   options chosen;
   if (!read_options(argc, argv, chosen)) {
-    static_cast<void>(std::fputs(
-        "usage: wendle_uniform_verdicts [--search-only] [--lines N] FILE\n",
-        stderr));
+    static_cast<void>(
+        std::fputs("usage: wendle_uniform_verdicts [--search-only] [--lines N] "
+                   "[--slowest N PATH] FILE\n",
+                   stderr));
     return 2;
   }
   std::ifstream input(chosen.file);
@@ -256,5 +294,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   report(chosen, counts);
+  if (chosen.slowest_path != nullptr && !write_slowest(chosen, counts.times)) {
+    static_cast<void>(std::fprintf(
+        stderr, "uniform_verdicts: cannot write %s\n", chosen.slowest_path));
+    return 1;
+  }
   return 0;
 }

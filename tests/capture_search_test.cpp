@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 #include <numeric>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wendle {
@@ -473,6 +475,150 @@ TEST(capture_search, memory_recalls_only_the_same_search) {
                 "")
           << test.what;
     }
+  }
+}
+
+// A board changed at random from one the model reaches: a pawn moved to
+// another square, rank or file, or to its start rank, given the other
+// colour or made a piece; a piece added or a man taken off. Some of these
+// the model still reaches, many not.
+board_position changed_at_random(board_position board, std::mt19937& random) {
+  auto pick = [&](int below) {
+    return std::uniform_int_distribution<int>(0, below - 1)(random);
+  };
+  auto one_of = [&](square_set squares) {
+    std::vector<board_square> listed;
+    for (; squares != 0; squares &= squares - 1) {
+      listed.push_back(std::countr_zero(squares));
+    }
+    return listed.empty() ? no_square
+                          : listed[static_cast<std::size_t>(
+                                pick(static_cast<int>(listed.size())))];
+  };
+  auto any_piece = [&] {
+    constexpr std::array<man_kind, 4> pieces{
+        man_kind::queen, man_kind::rook, man_kind::bishop, man_kind::knight};
+    return pieces[static_cast<std::size_t>(pick(4))];
+  };
+  constexpr square_set pawn_ranks = 0x00FFFFFFFFFFFF00U;
+  square_set const empty = ~board.occupied();
+  colour const side = pick(2) == 0 ? colour::white : colour::black;
+  square_set& pawns = board.men[man_index(side, man_kind::pawn)];
+  board_square const pawn = one_of(pawns);
+  // The pawn to the square, if it is an empty one of ranks 2 to 7.
+  auto move_pawn = [&](board_square target) {
+    if (pawn != no_square && target >= 0 && target < 64 &&
+        (empty & pawn_ranks & square_bit(target)) != 0) {
+      pawns &= ~square_bit(pawn);
+      pawns |= square_bit(target);
+    }
+  };
+  int const file = pawn == no_square ? 0 : board_file(pawn);
+  switch (pick(8)) {
+  case 0: // a pawn elsewhere
+    move_pawn(one_of(empty & pawn_ranks));
+    break;
+  case 1: // a pawn a rank up or down, on its file
+    move_pawn(pawn + (pick(2) == 0 ? 8 : -8));
+    break;
+  case 2: // a pawn of the other colour
+    if (pawn != no_square) {
+      pawns &= ~square_bit(pawn);
+      board.place(opponent_of(side), man_kind::pawn, pawn);
+    }
+    break;
+  case 3: // a pawn on a neighbouring file, as if by a capture
+    if (int const side_step = pick(2) == 0 ? 1 : -1;
+        file + side_step >= 0 && file + side_step < 8) {
+      move_pawn(pawn + side_step);
+    }
+    break;
+  case 4: // a pawn on its start rank, as if it had never moved
+    move_pawn(board_square_at(file, side == colour::white ? 2 : 7));
+    break;
+  case 5: // a pawn made a piece, as if by a promotion
+    if (pawn != no_square) {
+      pawns &= ~square_bit(pawn);
+      board.place(side, any_piece(), pawn);
+    }
+    break;
+  case 6: // one piece more
+    if (board_square const square = one_of(empty); square != no_square) {
+      board.place(side, any_piece(), square);
+    }
+    break;
+  default: // one man fewer
+    if (board_square const man =
+            one_of(board.all_of(side) & ~board.of(side, man_kind::king));
+        man != no_square) {
+      std::transform(board.men.begin(), board.men.end(), board.men.begin(),
+                     [&](square_set men) { return men & ~square_bit(man); });
+    }
+    break;
+  }
+  return board;
+}
+
+// A memory that holds goals found may settle a goal a step or two on from
+// one of them by a short search from it; it must never find a goal that a
+// search without it rules out. Boards along random sequences of the model,
+// each searched in turn with one memory: every one is reached; and each
+// changed at random, whose verdict with the memory must be the one
+// without it.
+TEST(capture_search, memory_follows_found_goals_only_to_goals_reached) {
+  std::mt19937 random(20261224);
+  constexpr long limit = 200000;
+  int ruled_out = 0;
+  for (int sample = 0; sample < 300; ++sample) {
+    std::vector<model_state> const path = random_path(random);
+    search_memory memory;
+    for (std::size_t step = 0; step < path.size(); ++step) {
+      std::optional<made_board> const made = board_of(path[step], random);
+      if (!made) {
+        continue;
+      }
+      capture_search const reached = search_capture_sequence(
+          made->board, {.just_stepped = made->just_stepped,
+                        .limit = limit,
+                        .memory = &memory});
+      ASSERT_NE(reached.verdict, search_verdict::none)
+          << "sample " << sample << ", step " << step;
+      board_position const changed = changed_at_random(made->board, random);
+      capture_search const alone =
+          search_capture_sequence(changed, {.limit = limit});
+      capture_search const remembered =
+          search_capture_sequence(changed, {.limit = limit, .memory = &memory});
+      if (alone.verdict != search_verdict::undecided) {
+        EXPECT_EQ(remembered.verdict, alone.verdict)
+            << "sample " << sample << ", step " << step;
+      }
+      ruled_out += alone.verdict == search_verdict::none ? 1 : 0;
+    }
+  }
+  EXPECT_GT(ruled_out, 0);
+}
+
+// The same board but for black's g-pawn, on g6: it has moved, so the
+// h-pawn can have come in above it and promoted.
+constexpr char const* promoted_past_g6 =
+    "r1bqkbnr/pppppp1p/6p1/8/3Q4/8/PPPPPPP1/RNBQKBNR w - -";
+
+// The goal found with the g-pawn moved has the same files and counts as the
+// one with it on g7, which a pawn that never moved makes none: a memory
+// holding the first must not find the second.
+TEST(capture_search, memory_follows_no_goal_whose_unmoved_pawns_had_moved) {
+  search_memory memory;
+  for (auto const& [fen, expected] :
+       {std::pair{promoted_past_g6, search_verdict::found},
+        std::pair{promoted_past_g7, search_verdict::none}}) {
+    fen_reading const reading = read_fen(fen);
+    ASSERT_TRUE(reading.ok()) << fen;
+    EXPECT_EQ(search_capture_sequence(reading.position).verdict, expected)
+        << fen;
+    EXPECT_EQ(
+        search_capture_sequence(reading.position, {.memory = &memory}).verdict,
+        expected)
+        << fen;
   }
 }
 

@@ -1,11 +1,18 @@
 // The moves taken back, square by square, where castling rights decide
-// which of them the side that moved last can have made.
+// which of them the side that moved last can have made; and the analysis's
+// own way of judging them, against judging each earlier position whole.
+#include "last_move/judged_last_moves.hpp"
+#include "random_game.hpp"
 #include "wendle/last_move.hpp"
+#include "wendle/proof_game.hpp"
 #include "wendle/read_fen.hpp"
+#include "wendle/text_buffer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -82,6 +89,71 @@ TEST_P(castling_rights_test, takes_back_exactly_the_moves_they_allow) {
 
 INSTANTIATE_TEST_SUITE_P(last_moves, castling_rights_test,
                          ::testing::ValuesIn(castling_cases));
+
+std::string fen_of(board_position const& position) {
+  std::array<char, 128> storage{};
+  text_buffer out(storage.data(), storage.size());
+  write_fen_fields(position, out, en_passant_field::as_held);
+  return std::string(out.text());
+}
+
+// Every move taken back, once with each earlier position analysed whole and
+// once with only the checks the move can change run again; on a board
+// whose analysis finds no reason the two lists must be the same, move for
+// move. Returns whether the board was such a one.
+bool same_moves_both_ways(board_position const& board) {
+  position_analysis const analysis =
+      analyse_position(board, {.capture_search = false, .last_move = false});
+  if (analysis.impossible()) {
+    return false;
+  }
+  constexpr int room = 4096;
+  std::vector<retraction> whole(room);
+  std::vector<retraction> changed(room);
+  last_move_request request{.just_stepped = analysis.just_stepped(),
+                            .found = whole.data(),
+                            .room = room};
+  int const count = find_last_moves(board, request);
+  request.found = changed.data();
+  EXPECT_EQ(find_last_moves(board, request, analysis), count) << fen_of(board);
+  for (int index = 0; index < std::min(count, room); ++index) {
+    auto const place = static_cast<std::size_t>(index);
+    retraction const& one = whole[place];
+    retraction const& other = changed[place];
+    EXPECT_TRUE(one.kind == other.kind && one.moved == other.moved &&
+                one.arrived == other.arrived && one.taken == other.taken &&
+                one.from == other.from && one.to == other.to &&
+                one.taken_on == other.taken_on)
+        << "move " << index << " of " << fen_of(board);
+  }
+  return true;
+}
+
+// Seeded random games: checks, captures, promotions and double steps that
+// the en-passant square names, on boards a game reaches.
+TEST(judged_last_moves, are_those_of_whole_analyses_along_random_games) {
+  random_draws draws{5551212};
+  for (int game = 0; game < 100; ++game) {
+    for (board_position const& board : random_game(draws, 200)) {
+      EXPECT_TRUE(same_moves_both_ways(board)) << fen_of(board);
+    }
+  }
+}
+
+// The uniform sample's random boards, many promoted pieces and crowded
+// files among them, put each count the checks read near its limit: the
+// lines whose own analysis finds no reason.
+TEST(judged_last_moves, are_those_of_whole_analyses_on_random_boards) {
+  std::ifstream sample(WENDLE_UNIFORM_SAMPLE);
+  ASSERT_TRUE(sample) << WENDLE_UNIFORM_SAMPLE;
+  int judged = 0;
+  for (std::string line; std::getline(sample, line);) {
+    fen_reading const reading = read_fen(line.substr(0, line.find('\t')));
+    ASSERT_TRUE(reading.ok()) << line;
+    judged += same_moves_both_ways(reading.position) ? 1 : 0;
+  }
+  EXPECT_GT(judged, 0);
+}
 
 } // namespace
 

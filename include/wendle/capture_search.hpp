@@ -76,7 +76,9 @@ std::array<std::uint8_t, 8> file_codes_of(board_position const& board);
 // positions in turn. The positions of one game share their files and piece
 // counts over many moves (only a capture, a promotion or a pawn leaving its
 // starting square changes what the search is given), and with them the
-// verdict. The caller owns it, one to a thread.
+// verdict; and where a move changes them, the goal found for the position
+// before is a step of the model away, so a short search from it settles
+// the new one. The caller owns it, one to a thread.
 struct search_memory {
   struct entry {
     // What the search depends on: files, piece counts, captures each side

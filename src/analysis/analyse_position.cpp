@@ -1,7 +1,7 @@
 #include "wendle/analyse_position.hpp"
 
 #include "core/attacks.hpp"
-#include "wendle/last_move.hpp"
+#include "last_move/judged_last_moves.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -184,9 +184,11 @@ judge_last_move(board_position const& board, board_square just_stepped,
     return;
   }
   int const count = find_last_moves(
-      board, {.just_stepped = just_stepped,
-              .found = listing != nullptr ? listing->moves.data() : nullptr,
-              .room = listing != nullptr ? most_listed_moves : 0});
+      board,
+      {.just_stepped = just_stepped,
+       .found = listing != nullptr ? listing->moves.data() : nullptr,
+       .room = listing != nullptr ? most_listed_moves : 0},
+      analysis);
   bool const none = judged && count == 0;
   if (none) {
     analysis.reasons |= reason_bit(reason::no_last_move);

@@ -1253,6 +1253,46 @@ search_memory::entry const* recalled(search_memory const& memory,
   return found == memory.entries.end() ? nullptr : found;
 }
 
+// The state a goal found before stands for: its files and exactly its
+// pieces, with the captures each side has still to make to reach this
+// goal; false when it cannot lead here. Some sequence reaches that state
+// (one to the old goal, then the surplus pieces taken by pieces), and it
+// leaves alone the old goal's pawns that never moved; so when this goal's
+// such pawns are among those, a continuation from the state that leaves
+// them alone as well makes a sequence for this goal.
+bool found_state(std::array<std::uint8_t, 24> const& old,
+                 std::array<std::uint8_t, 24> const& key, search_state& state) {
+  constexpr std::size_t fixed_at = 18;
+  constexpr std::size_t budget_at = 20;
+  for (std::size_t end = fixed_at; end < budget_at; ++end) {
+    if ((key[end] & ~old[end]) != 0) {
+      return false;
+    }
+  }
+  for (std::size_t side = 0; side < 2; ++side) {
+    state.budget[side] = key[budget_at + side] - old[budget_at + side];
+    if (state.budget[side] < 0) {
+      return false;
+    }
+  }
+  // Only near goals are worth the try: a move of a game is one capture at
+  // most and changes two files at most.
+  int changed_files = 0;
+  for (std::size_t file = 0; file < 8; ++file) {
+    changed_files += key[file] != old[file] ? 1 : 0;
+  }
+  if (state.budget[0] + state.budget[1] > 1 || changed_files > 2) {
+    return false;
+  }
+  std::memcpy(state.files.data(), old.data(), 8);
+  std::memcpy(state.pieces.data(), old.data() + 8, sizeof state.pieces);
+  // Pieces may take any pawn first: the order the search keeps from the
+  // start only saves work, and this search need not be complete.
+  state.opening = 0;
+  state.landed_file = -1;
+  return true;
+}
+
 void remember(search_memory& memory, std::array<std::uint8_t, 24> const& key,
               long limit, capture_search const& answer) {
   auto const next = static_cast<std::size_t>(memory.next);
@@ -1262,6 +1302,33 @@ void remember(search_memory& memory, std::array<std::uint8_t, 24> const& key,
 
 // The greedy pass's share of the work.
 constexpr long greedy_nodes = 256;
+
+// The work a greedy pass from a goal found before may take. The positions
+// of one game come one move apart, and a move is at most one step of the
+// model, which the pass tries among the first.
+constexpr long follow_nodes = 32;
+
+// Whether a greedy pass from the state of a goal the memory holds as found
+// reaches this goal; the most recent such goals first.
+bool follows_found(search_memory const& memory,
+                   std::array<std::uint8_t, 24> const& key, long limit,
+                   searcher& search) {
+  auto const count = static_cast<int>(memory.entries.size());
+  for (int back = 1; back <= count; ++back) {
+    search_memory::entry const& old = memory.entries[static_cast<std::size_t>(
+        (memory.next - back + count) % count)];
+    search_state from;
+    if (old.limit == 0 || old.answer.verdict != search_verdict::found ||
+        !found_state(old.goal, key, from)) {
+      continue;
+    }
+    search.stop_at(std::min(limit, search.nodes() + follow_nodes));
+    if (search.search(from, 0) == outcome::found) {
+      return true;
+    }
+  }
+  return false;
+}
 
 capture_search search_capture_sequence(board_position const& board,
                                        capture_search_request request) {
@@ -1302,7 +1369,12 @@ capture_search search_capture_sequence(board_position const& board,
   searcher search(goal, request);
   search.narrow(true);
   search.greedy(true);
-  search.stop_at(std::min(request.limit, greedy_nodes));
+  if (recalls && follows_found(*request.memory, key, request.limit, search)) {
+    capture_search const answer{search_verdict::found, search.nodes()};
+    remember(*request.memory, key, request.limit, answer);
+    return answer;
+  }
+  search.stop_at(std::min(request.limit, search.nodes() + greedy_nodes));
   outcome result = search.search(start, 0);
   search.greedy(false);
   search.stop_at(request.limit);

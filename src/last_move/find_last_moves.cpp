@@ -1,6 +1,8 @@
 #include "wendle/last_move.hpp"
 
 #include "core/attacks.hpp"
+#include "last_move/changed_checks.hpp"
+#include "last_move/judged_last_moves.hpp"
 #include "wendle/analyse_position.hpp"
 
 #include <array>
@@ -60,6 +62,9 @@ struct last_move_finder {
   colour waiting; // the side to move now
   square_set occupied;
   square_set unmoved;
+  // The board's own analysis, which found no reason, or null: then each
+  // earlier position is analysed whole.
+  position_analysis const* known = nullptr;
   int count = 0;
 
   [[nodiscard]] bool enough() const {
@@ -79,9 +84,13 @@ struct last_move_finder {
     board_position const before = position_before(board, move);
     board_square const king =
         std::countr_zero(before.of(waiting, man_kind::king));
-    if (attackers_of(before, king, mover) != 0 ||
-        analyse_position(before, {.capture_search = false, .last_move = false})
-            .impossible()) {
+    if (attackers_of(before, king, mover) != 0) {
+      return;
+    }
+    if (known != nullptr ? !changed_checks_pass(board, *known, before, move)
+                         : analyse_position(before, {.capture_search = false,
+                                                     .last_move = false})
+                               .impossible()) {
       return;
     }
     if (request.found != nullptr && count < request.room) {
@@ -280,16 +289,33 @@ board_position position_before(board_position const& board,
   return before;
 }
 
-int find_last_moves(board_position const& board, last_move_request request) {
+namespace {
+
+int find_with(board_position const& board, last_move_request const& request,
+              position_analysis const* known) {
   colour const mover = opponent_of(board.side_to_move);
   last_move_finder finder{board,
                           request,
                           mover,
                           board.side_to_move,
                           board.occupied(),
-                          unmoved_squares(board.castling)};
+                          unmoved_squares(board.castling),
+                          known};
   finder.find();
   return finder.count;
+}
+
+} // namespace
+
+int find_last_moves(board_position const& board, last_move_request request) {
+  return find_with(board, request, nullptr);
+}
+
+int find_last_moves(board_position const& board, last_move_request request,
+                    position_analysis const& analysis) {
+  bool const known =
+      !analysis.impossible() && analysis.just_stepped() == request.just_stepped;
+  return find_with(board, request, known ? &analysis : nullptr);
 }
 
 } // namespace wendle
