@@ -61,7 +61,7 @@ FACTORS = {INSTRUCTIONS: 1.03, TIMING: 1.5}
 @dataclasses.dataclass(frozen=True)
 class Run:
     """A command whose output figures are read from. {root}, {build},
-    {python_build} and {shared} stand for the folders."""
+    {python_build} and {shared} stand for the folders, {jobs} for --jobs."""
     name: str
     command: tuple[str, ...]
     targets: tuple[str, ...] = ()  # of --build, made before any run
@@ -115,7 +115,8 @@ RUNS = [
     Run("hard_scaling10k", ("bench/hard_scaling.sh", "{build}/wendle", "8",
                             "{shared}/data/uniform10k.tsv", "1000"), ("wendle",)),
     Run("python_speed", ("bench/python_speed.sh", "{python_build}")),
-    Run("census", ("{build}/wendle_census",), ("wendle_census",)),
+    # A quarter of an hour on 14 cores; it takes --jobs of them.
+    Run("census", ("{build}/wendle_census", "{jobs}"), ("wendle_census",)),
 ]
 
 
@@ -522,7 +523,8 @@ def main(argv: Sequence[str]) -> int:
     folders = {"root": root,
                "build": os.path.abspath(chosen.build),
                "python_build": os.path.abspath(chosen.python_build),
-               "shared": os.path.abspath(chosen.shared or os.path.join(root, "..", "shared"))}
+               "shared": os.path.abspath(chosen.shared or os.path.join(root, "..", "shared")),
+               "jobs": str(chosen.jobs)}
     readme_path = chosen.readme or os.path.join(root, "README.md")
     with open(readme_path, encoding="utf-8") as readme:
         quotes, faults = read_quotes(readme.read())
