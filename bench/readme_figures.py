@@ -14,6 +14,7 @@ set by what the figure is:
   plies, per cents of them), to the decimals the README gives;
 - instructions: callgrind's counts and their ratios, 3 % either way (the
   counts move a little with the environment and valgrind's version);
+- memory: resident memory, a factor of 1.5 either way;
 - timing: times and ratios of times, a factor of 1.5 either way, as the
   load of a shared machine moves them; the check catches a figure that a
   change of the program has made stale, not the machine's noise.
@@ -51,11 +52,12 @@ from typing import Callable, Optional, Sequence
 
 EXACT = "exact"
 INSTRUCTIONS = "instructions"
+MEMORY = "memory"
 TIMING = "timing"
 
 # How far a README figure may be from the measured one, as a factor either
 # way; exact figures are held to the README's own decimals instead.
-FACTORS = {INSTRUCTIONS: 1.03, TIMING: 1.5}
+FACTORS = {INSTRUCTIONS: 1.03, MEMORY: 1.5, TIMING: 1.5}
 
 
 @dataclasses.dataclass(frozen=True)
@@ -64,8 +66,9 @@ class Run:
     {python_build} and {shared} stand for the folders, {jobs} for --jobs."""
     name: str
     command: tuple[str, ...]
-    targets: tuple[str, ...] = ()  # of --build, made before any run
+    targets: tuple[str, ...] = ()  # made before any run
     ci: bool = False  # takes seconds: CI runs it
+    built_in: str = "build"  # the folder the targets are of
 
 
 @dataclasses.dataclass(frozen=True)
@@ -105,6 +108,7 @@ RUNS = [
         ci=True),
     Run("uniform2k_search", ("bench/uniform_search.sh", "{build}", "tests/data/uniform2k.tsv",
                              "--search-only"), ("wendle_uniform_verdicts",), ci=True),
+    Run("batch_memory", ("bench/batch_memory.sh", "{build}/wendle"), ("wendle",), ci=True),
     # chess.js takes some six minutes of CPU time to play the games.
     Run("random_games", ("bench/random_games.sh", "{build}/wendle", "", "9"), ("wendle",)),
     Run("uniform10k", ("bench/uniform_search.sh", "{build}", "{shared}/data/uniform10k.tsv"),
@@ -114,10 +118,16 @@ RUNS = [
     Run("hard_scaling", ("bench/hard_scaling.sh", "{build}/wendle"), ("wendle",)),
     Run("hard_scaling10k", ("bench/hard_scaling.sh", "{build}/wendle", "8",
                             "{shared}/data/uniform10k.tsv", "1000"), ("wendle",)),
-    Run("python_speed", ("bench/python_speed.sh", "{python_build}")),
+    Run("python_speed", ("bench/python_speed.sh", "{python_build}"), ("wendle", "wendle_python"),
+        built_in="python_build"),
     # A quarter of an hour on 14 cores; it takes --jobs of them.
     Run("census", ("{build}/wendle_census", "{jobs}"), ("wendle_census",)),
 ]
+
+
+def group(number: int) -> Callable[[Sequence[str]], float]:
+    """The group numbered (from 1), where the figure is not the first."""
+    return lambda groups: float(groups[number - 1])
 
 
 def add(*numbers: int) -> Callable[[Sequence[str]], float]:
@@ -132,8 +142,6 @@ TIME = r"([0-9.]+) (us|ms|s)"
 ROW = r" +(\d+) +(\d+) +(\d+)\n"
 WHOLE_TABLE = (r"^impossible by capture-sequence" + ROW + r"impossible by another reason" + ROW
                + r"possible" + ROW + r"undecided" + ROW)
-TIMES = (r"^CPU time a line: median " + TIME + ", mean " + TIME + ", 99th percentile " + TIME
-         + ", worst " + TIME + r" \(line \d+\); total " + TIME)
 
 
 def times_of(run: str, *which: str) -> list[Figure]:
@@ -161,11 +169,11 @@ def proof_figures() -> list[Figure]:
         Figure("proof_games.replayed", "proof_games", r"^(\d+) proof games replayed, 0 failed",
                EXACT),
     ]
-    for name, group in (("mean", 1), ("median", 2), ("p99", 4)):
+    for name, number in (("mean", 1), ("median", 2), ("p99", 4)):
         figures.append(Figure(f"proof_games.{name}", "proof_games",
                               r"^seconds a position: mean ([0-9.]+), median ([0-9.]+), "
                               r"90th ([0-9.]+), 99th ([0-9.]+)", TIMING,
-                              value=lambda groups, group=group: float(groups[group - 1])))
+                              value=group(number)))
     buckets = [(1, "10"), (11, "20"), (21, "30"), (31, "50"), (51, "100"), (101, "200"),
                (201, "9999")]
     for low, high in buckets:
@@ -175,22 +183,18 @@ def proof_figures() -> list[Figure]:
         if low > 1:
             figures.append(Figure(prefix + ".positions", "proof_games", pattern, EXACT))
         figures.append(Figure(prefix + ".proved", "proof_games", pattern, EXACT,
-                              value=lambda groups: float(groups[1])))
+                              value=group(2)))
         if low in (11, 21, 31, 101):
             figures += [Figure(prefix + ".proof", "proof_games", pattern, EXACT,
-                               value=lambda groups: float(groups[3])),
+                               value=group(4)),
                         Figure(prefix + ".game", "proof_games", pattern, EXACT,
-                               value=lambda groups: float(groups[4]))]
+                               value=group(5))]
     return figures
 
 
 def python_ratio(name: str, form: str, jobs: str) -> Figure:
     return Figure(f"python_speed.{name}", "python_speed",
                   r"^" + form + r" +jobs " + jobs + r" .* ratio ([0-9.]+)", TIMING)
-
-
-def ratio_of(first: int, second: int) -> Callable[[Sequence[str]], float]:
-    return lambda groups: float(groups[first - 1]) / float(groups[second - 1])
 
 
 CENSUS = [("multisets", "multisets of eight squares"),
@@ -229,6 +233,10 @@ FIGURES = [
     Figure("batch_cost.retraction_ratio", "batch_cost", r"^tsv without taking the last move "
            r"back: \d+ instructions a position, so ([0-9.]+) times", INSTRUCTIONS),
     Figure("batch_cost.json", "batch_cost", r"^json: (\d+) instructions", INSTRUCTIONS),
+    Figure("batch_memory.lines", "batch_memory", r"^jobs \d+, JSON: (\d+) lines", EXACT),
+    Figure("batch_memory.small", "batch_memory", r"^jobs \d+, JSON: \d+ lines peaked at "
+           r"([0-9.]+) MiB", MEMORY),
+    Figure("batch_memory.large", "batch_memory", r" lines at ([0-9.]+) MiB$", MEMORY),
 ]
 
 
@@ -237,13 +245,13 @@ def search_work_figures() -> list[Figure]:
     for name, file in (("deep", r"deep_play\.fen"), ("random", r"random_positions\.fen")):
         pattern = (file + r": (\d+) positions searched: (\d+) found, (\d+) impossible, (\d+) "
                    r"undecided; states per position: mean ([0-9.]+), worst (\d+)")
-        for group, what in enumerate(("searched", "found", "impossible", "undecided", "mean",
+        for number, what in enumerate(("searched", "found", "impossible", "undecided", "mean",
                                       "worst"), 1):
             # The README says "all found" of the deep positions.
             if name == "deep" and what in ("impossible", "undecided"):
                 continue
             figures.append(Figure(f"search_work.{name}.{what}", "search_work", pattern, EXACT,
-                                  value=lambda groups, group=group: float(groups[group - 1])))
+                                  value=group(number)))
     return figures
 
 
@@ -253,7 +261,7 @@ def uniform_figures() -> list[Figure]:
     for run in ("uniform2k", "uniform10k", "uniform2k_search"):
         figures += [Figure(f"{run}.decided", run, decided, EXACT),
                     Figure(f"{run}.undecided", run, decided, EXACT,
-                           value=lambda groups: float(groups[1]))]
+                           value=group(2))]
     figures += times_of("uniform2k", "median", "mean", "total")
     figures += times_of("uniform10k", "median", "mean", "p99", "worst", "total")
     figures += times_of("uniform2k_search", "median", "mean", "p99", "worst")
@@ -279,46 +287,58 @@ def scaling_figures() -> list[Figure]:
     figures = [
         Figure("batch_scaling.positions", "batch_scaling", r"^positions: (\d+)", EXACT),
         Figure("batch_scaling.ratio", "batch_scaling", ratio, TIMING),
+        Figure("batch_scaling.inflation", "batch_scaling", inflation, TIMING),
+        Figure("batch_scaling.best", "batch_scaling", inflation, TIMING,
+               value=group(2)),
         Figure("hard_scaling.positions", "hard_scaling", stopped, EXACT),
         Figure("hard_scaling.stopped", "hard_scaling", stopped, EXACT,
-               value=lambda groups: float(groups[1])),
+               value=group(2)),
         Figure("hard_scaling.ratio", "hard_scaling", ratio, TIMING),
         Figure("hard_scaling.one", "hard_scaling", one, TIMING),
         Figure("hard_scaling.inflation", "hard_scaling", inflation, TIMING),
         Figure("hard_scaling10k.positions", "hard_scaling10k", stopped, EXACT),
         Figure("hard_scaling10k.stopped", "hard_scaling10k", stopped, EXACT,
-               value=lambda groups: float(groups[1])),
+               value=group(2)),
         Figure("hard_scaling10k.ratio", "hard_scaling10k", ratio, TIMING),
         Figure("hard_scaling10k.one", "hard_scaling10k", one, TIMING),
         Figure("hard_scaling10k.many", "hard_scaling10k", many, TIMING),
         Figure("hard_scaling10k.inflation", "hard_scaling10k", inflation, TIMING),
         Figure("hard_scaling10k.best", "hard_scaling10k", inflation, TIMING,
-               value=lambda groups: float(groups[1])),
+               value=group(2)),
     ]
+    return figures
+
+
+def random_games_figures() -> list[Figure]:
+    one = r"^--jobs 1: +([0-9.]+) s"
+    many = r"^--jobs 8: +([0-9.]+) s"
     games = r"^positions: (\d+) of (\d+) games \(seeds (\d+) to (\d+)\)"
     counted = (r"^instructions a position, --jobs 1, on \d+ positions: (\d+) with the capture "
                r"search, (\d+) without, ([0-9.]+) times")
-    figures += [
+    return [
         Figure("random_games.positions", "random_games", games, EXACT),
         Figure("random_games.games", "random_games", games, EXACT,
-               value=lambda groups: float(groups[1])),
+               value=group(2)),
         Figure("random_games.first_seed", "random_games", games, EXACT,
-               value=lambda groups: float(groups[2])),
+               value=group(3)),
         Figure("random_games.last_seed", "random_games", games, EXACT,
-               value=lambda groups: float(groups[3])),
+               value=group(4)),
         Figure("random_games.stopped", "random_games", r"^possible\? \(the search stopped at "
                r"its limit\): (\d+)", EXACT),
         Figure("random_games.searched", "random_games", counted, INSTRUCTIONS),
         Figure("random_games.plain", "random_games", counted, INSTRUCTIONS,
-               value=lambda groups: float(groups[1])),
+               value=group(2)),
         Figure("random_games.times", "random_games", counted, INSTRUCTIONS,
-               value=lambda groups: float(groups[2])),
-        Figure("random_games.wall_ratio", "random_games", ratio, TIMING),
-        Figure("random_games.last_ratio", "random_games", ratio, TIMING),
+               value=group(3)),
+        Figure("random_games.wall_ratio", "random_games", r"^ratio: ([0-9.]+)", TIMING),
+        Figure("random_games.last_ratio", "random_games", r"^ratio: ([0-9.]+)", TIMING),
         Figure("random_games.one", "random_games", one, TIMING),
         Figure("random_games.many", "random_games", many, TIMING),
     ]
-    figures += [
+
+
+def python_figures() -> list[Figure]:
+    return [
         Figure("python_speed.positions", "python_speed", r"^positions: (\d+),", EXACT),
         python_ratio("many1", "analyse_many", "1"),
         python_ratio("many2", "analyse_many", "2"),
@@ -328,10 +348,10 @@ def scaling_figures() -> list[Figure]:
         python_ratio("verdicts_file8", "verdicts-file", "8"),
         Figure("python_speed.inflation", "python_speed", r"inflation ([0-9.]+)", TIMING),
     ]
-    return figures
 
 
-FIGURES += search_work_figures() + uniform_figures() + scaling_figures()
+FIGURES += (search_work_figures() + uniform_figures() + scaling_figures()
+            + random_games_figures() + python_figures())
 
 MARKER = re.compile(r"<!--([a-z0-9_.]+)-->")
 CODE = re.compile(r"`[^`]*`")
@@ -536,13 +556,14 @@ def main(argv: Sequence[str]) -> int:
     # Times only with --full, each run that measures them alone.
     compared = [figure for figure in figures if chosen.full or figure.kind != TIMING]
     timed = {figure.run for figure in compared if figure.kind == TIMING}
-    targets = sorted({target for run in selected for target in run.targets})
-    if targets:
-        print(f"readme_figures: building {' '.join(targets)}", flush=True)
-        built = subprocess.run(["cmake", "--build", folders["build"], "-j", str(chosen.jobs),
+    for built_in in sorted({run.built_in for run in selected}):
+        targets = sorted({target for run in selected if run.built_in == built_in
+                          for target in run.targets})
+        print(f"readme_figures: building {' '.join(targets)} in {folders[built_in]}", flush=True)
+        built = subprocess.run(["cmake", "--build", folders[built_in], "-j", str(chosen.jobs),
                                 "--target", *targets], stdout=subprocess.DEVNULL, check=False)
         if built.returncode != 0:
-            print(f"readme_figures: cannot build {' '.join(targets)} in {folders['build']}",
+            print(f"readme_figures: cannot build {' '.join(targets)} in {folders[built_in]}",
                   file=sys.stderr)
             return 1
 
