@@ -28,9 +28,11 @@ met). Figures of earlier builds, quoted beside the current ones for
 comparison, carry no marker: no script of this build remakes them.
 
 By default it runs the scripts that take seconds, the runs marked "ci"
-(--list shows them); --full runs every one, which takes about an hour on
-two idle cores, the timings alone on a quiet machine. RUN names limit it
-to those runs and their figures.
+(--list shows them), and compares all but the timings; --full runs every
+one and compares everything, the runs that are timed one at a time, after
+the others: some 20 minutes on the project's build machine, and the census
+a quarter of an hour on 14 cores. Timings hold only on a quiet machine.
+RUN names limit it to those runs and their figures.
 
     bench/readme_figures.py [--full] [--build DIR] [--python-build DIR]
         [--shared DIR] [--readme FILE] [--jobs N] [--list] [RUN...]
@@ -145,15 +147,13 @@ WHOLE_TABLE = (r"^impossible by capture-sequence" + ROW + r"impossible by anothe
 
 
 def times_of(run: str, *which: str) -> list[Figure]:
-    """The CPU times of a run of bench/uniform_search.sh."""
-    order = ["median", "mean", "p99", "worst", "total"]
-    figures = []
-    for name in which:
-        skip = order.index(name)
-        pattern = (r"^CPU time a line: " + r"[^0-9]*[0-9.]+ (?:us|ms|s)" * skip
-                   + r"[^0-9]*" + TIME)
-        figures.append(Figure(f"{run}.{name}", run, pattern, TIMING, seconds=True))
-    return figures
+    """The CPU times of a run of bench/uniform_search.sh, on its line
+    "CPU time a line: median T, mean T, 99th percentile T, worst T (line
+    N); total T"."""
+    labels = {"median": "median", "mean": "mean", "p99": "99th percentile", "worst": "worst",
+              "total": "total"}
+    return [Figure(f"{run}.{name}", run, r"^CPU time a line.*?[:,;] " + labels[name] + " "
+                   + TIME, TIMING, seconds=True) for name in which]
 
 
 def proof_bucket(low: int, high: str) -> str:
@@ -287,6 +287,7 @@ def scaling_figures() -> list[Figure]:
     figures = [
         Figure("batch_scaling.positions", "batch_scaling", r"^positions: (\d+)", EXACT),
         Figure("batch_scaling.ratio", "batch_scaling", ratio, TIMING),
+        Figure("batch_scaling.one", "batch_scaling", one, TIMING),
         Figure("batch_scaling.inflation", "batch_scaling", inflation, TIMING),
         Figure("batch_scaling.best", "batch_scaling", inflation, TIMING,
                value=group(2)),

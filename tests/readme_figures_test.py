@@ -118,6 +118,23 @@ class ComparisonTest(unittest.TestCase):
         self.assertEqual(len(faults), 1)
         self.assertIn("no.such: a README marker (line 1) that names no figure", faults[0])
 
+    def test_every_figure_is_read_from_what_its_script_prints(self):
+        # Outputs the scripts printed once: a pattern that no longer fits
+        # would otherwise be found only by a run of --full.
+        outputs = {}
+        with open(os.path.join(ROOT, "tests", "readme_figure_outputs.txt"),
+                  encoding="utf-8") as recorded:
+            for line in recorded:
+                if line.startswith("== "):
+                    run = line[3:].strip()
+                    outputs[run] = ""
+                elif not line.startswith("#"):
+                    outputs[run] += line
+        self.assertEqual(set(outputs), {run.name for run in figures.RUNS})
+        for figure in figures.FIGURES:
+            with self.subTest(figure.name):
+                self.assertIsNotNone(figure.measure(outputs[figure.run]))
+
     def test_every_figure_of_the_table_is_in_this_readme(self):
         with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as readme:
             quotes, faults = figures.read_quotes(readme.read())
