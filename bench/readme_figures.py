@@ -594,9 +594,10 @@ def main(argv: Sequence[str]) -> int:
         print(f"FAIL  {line}")
     left = [run.name for run in named if run not in selected]
     untried = sum(1 for figure in figures if figure.run in outputs and figure not in compared)
+    unchecked = ([f"{untried} timings"] if untried else []) + (
+        [f"the runs {', '.join(left)}"] if left else [])
     print(f"readme_figures: {len(passes)} figures hold, {len(faults)} faults"
-          + (f"; {untried} timings and the runs {', '.join(left)} left to --full"
-             if left or untried else ""))
+          + (f"; {' and '.join(unchecked)} left to --full" if unchecked else ""))
     return 1 if faults else 0
 
 
