@@ -494,7 +494,7 @@ class Ran:
 
 
 def run_one(run: Run, root: str, folders: dict[str, str]) -> Ran:
-    command = [expand(part, folders) for part in run.command]
+    command = [expand(word, folders) for word in run.command]
     began = time.monotonic()
     finished = subprocess.run(command, cwd=root, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, text=True, check=False)

@@ -8,7 +8,6 @@ one whose figures hold must pass; tolerances are those it states.
 With BUILD_DIR (a Release build with the program), the check also runs as
 a program on this README and on copies of it with one figure changed, over
 the run that takes least (bench/solver_cost.sh)."""
-import importlib.util
 import os
 import subprocess
 import sys
@@ -17,9 +16,10 @@ import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CHECK = os.path.join(ROOT, "bench", "readme_figures.py")
-SPEC = importlib.util.spec_from_file_location("readme_figures", CHECK)
-figures = importlib.util.module_from_spec(SPEC)
-SPEC.loader.exec_module(figures)
+# The check is a script in bench/, imported from there, leaving no cache.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(CHECK))
+import readme_figures as figures  # noqa: E402
 # The build directory, the one argument when run as a program.
 BUILD = os.path.abspath(sys.argv[1]) if __name__ == "__main__" and len(sys.argv) > 1 else None
 
