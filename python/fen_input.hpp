@@ -1,5 +1,6 @@
-// What analyse and analyse_many accept as a position: a str, or an object
-// whose fen() method returns one (a python-chess Board, for one).
+// What analyse and analyse_many accept as a position: a str, bytes or a
+// bytearray (a line of a file opened 'rb'), or an object whose fen() method
+// returns a str (a python-chess Board, for one).
 #pragma once
 
 #include <wendle/read_fen.hpp>
@@ -17,9 +18,9 @@ struct fen_failure {
   std::string message;
 };
 
-// The text to read, and the str that holds it: the view stays valid while
-// the str is kept, so it can be read with the GIL released. Blanks and
-// line ends at its end are left out, so that a line read from a file
+// The text to read, and the str or bytes that holds it: the view stays
+// valid while the holder is kept, so it can be read with the GIL released.
+// Blanks and line ends at its end are left out, so that a line read from a file
 // reads as --batch reads it.
 struct fen_input {
   pybind11::object holder;

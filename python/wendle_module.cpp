@@ -150,9 +150,10 @@ char const* with_signature(char const* name, std::string const& parameters,
 constexpr char const* analyse_text_doc =
     "The analysis of one position, as a dict with the keys of the JSON "
     "object of `wendle --fen FEN --json`.\n\n"
-    "fen is a FEN or EPD string (blanks and a line end after it are "
-    "ignored, as --batch ignores them) or an object with a fen() method, "
-    "such as a python-chess Board. search_limit is the capture search's "
+    "fen is a FEN or EPD string, a str or bytes (blanks and a line end "
+    "after it are ignored, as --batch ignores them), or an object with a "
+    "fen() method, such as a python-chess Board. search_limit is the capture "
+    "search's "
     "work limit in states; capture_search=False leaves the search out and "
     "retractions=False leaves out taking the last move back, as the "
     "program's --search-limit, --no-capture-search and --no-retractions "
@@ -162,7 +163,8 @@ constexpr char const* analyse_text_doc =
 constexpr char const* analyse_many_text_doc =
     "The analyses of many positions: an iterator of the dicts analyse "
     "gives, in input order.\n\n"
-    "fens is any iterable of what analyse takes. The positions are taken a "
+    "fens is any iterable of what analyse takes, such as a file opened "
+    "in text or binary mode. The positions are taken a "
     "block at a time and analysed on jobs threads (1 to 512; None for one "
     "a core) with the GIL released, the next block while this one's dicts "
     "are made. A position that is not a FEN raises FenError in its place, "

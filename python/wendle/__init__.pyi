@@ -15,7 +15,7 @@ class _HasFen(Protocol):
 
     def fen(self) -> str: ...
 
-_Position = Union[str, _HasFen]
+_Position = Union[str, bytes, bytearray, _HasFen]
 
 class _ColourFigures(TypedDict):
     """One colour's figures: "white" or "black" in an analysis."""
@@ -75,11 +75,11 @@ def analyse(
     """The analysis of one position, as a dict with the keys of the JSON
     object of `wendle --fen FEN --json`.
 
-    fen is a FEN or EPD string (blanks and a line end after it are
-    ignored, as --batch ignores them) or an object with a fen() method,
-    such as a python-chess Board. search_limit is the capture search's
-    work limit in states; capture_search=False leaves the search out and
-    retractions=False leaves out taking the last move back, as the
+    fen is a FEN or EPD string, a str or bytes (blanks and a line end after
+    it are ignored, as --batch ignores them), or an object with a fen()
+    method, such as a python-chess Board. search_limit is the capture
+    search's work limit in states; capture_search=False leaves the search
+    out and retractions=False leaves out taking the last move back, as the
     program's --search-limit, --no-capture-search and --no-retractions do.
     Raises FenError, naming the field at fault, for input that is not a
     FEN."""
@@ -95,12 +95,13 @@ def analyse_many(
     """The analyses of many positions: an iterator of the dicts analyse
     gives, in input order.
 
-    fens is any iterable of what analyse takes. The positions are taken a
-    block at a time and analysed on jobs threads (1 to 512; None for one a
-    core) with the GIL released, the next block while this one's dicts are
-    made. A position that is not a FEN raises FenError in its place, and an
-    error the iterable or a fen() method raises comes in its place too; the
-    iterator goes on after a FenError. The keywords are analyse's."""
+    fens is any iterable of what analyse takes, such as a file opened in
+    text or binary mode. The positions are taken a block at a time and
+    analysed on jobs threads (1 to 512; None for one a core) with the GIL
+    released, the next block while this one's dicts are made. A position
+    that is not a FEN raises FenError in its place, and an error the
+    iterable or a fen() method raises comes in its place too; the iterator
+    goes on after a FenError. The keywords are analyse's."""
 
 def verdicts(
     fens: Iterable[_Position],

@@ -137,6 +137,33 @@ class AnalyseTest(unittest.TestCase):
                 self.assertEqual(list(wendle.analyse_many(text)), expected)
             with open(path, encoding="ascii", newline="") as text:
                 self.assertEqual(list(wendle.analyse_many(text)), expected)
+            # Binary mode, as --batch reads a file: the same results.
+            with open(path, "rb") as binary:
+                self.assertEqual(list(wendle.analyse_many(binary)), expected)
+            with open(path, "rb") as binary:
+                self.assertEqual(list(wendle.verdicts(binary)),
+                                 [expected_verdict(item) for item in program_batch_json(lines)])
+
+    def test_bytes_read_as_the_str_of_the_same_text(self):
+        fen = "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w - - 0 1"
+        for text in (fen, fen + " \r\n", "8/8/8/8/8/8/8/K5k", "\u00e97/8/8/8/8/8/8/8",
+                     fen + " x"):
+            for given in (text.encode(), bytearray(text.encode())):
+                with self.subTest(given=given):
+                    try:
+                        expected = wendle.analyse(text)
+                    except wendle.FenError as error:
+                        with self.assertRaises(wendle.FenError) as raised:
+                            wendle.analyse(given)
+                        self.assertEqual(str(raised.exception), str(error))
+                        continue
+                    result = wendle.analyse(given)
+                    self.assertEqual(result, expected)
+                    self.assertIs(type(result["fen"]), str)
+        # A byte no FEN holds, and no UTF-8 either, is named.
+        with self.assertRaises(wendle.FenError) as raised:
+            wendle.analyse(b"\xff7/8/8/8/8/8/8/8")
+        self.assertIn("byte 0xff", str(raised.exception))
 
     def test_arguments_out_of_range_or_of_the_wrong_kind_are_refused(self):
         fen = "8/8/8/8/8/8/8/K6k"
@@ -197,8 +224,8 @@ class AnalyseTest(unittest.TestCase):
         class FenAttribute:
             fen = "8/8/8/8/8/8/8/K6k"
 
-        for thing in (None, 42, b"8/8/8/8/8/8/8/K6k", Board(None), "\ud800",
-                      FenAttribute()):
+        for thing in (None, 42, memoryview(b"8/8/8/8/8/8/8/K6k"), Board(None),
+                      "\ud800", FenAttribute()):
             with self.subTest(thing=repr(thing)):
                 with self.assertRaises(wendle.FenError):
                     wendle.analyse(thing)
@@ -357,7 +384,8 @@ class VerdictsTest(unittest.TestCase):
             fen = "8/8/8/8/8/8/8/K6k"
 
         fen = "8/8/8/8/8/8/8/K6k"
-        bad = [None, 42, b"8/8/8/8/8/8/8/K6k", Board(None), "\ud800", FenAttribute(), "",
+        bad = [None, 42, memoryview(b"8/8/8/8/8/8/8/K6k"), Board(None), "\ud800",
+               FenAttribute(), "", b"", b"# a comment",
                "# a comment", "8/8/8/8/8/8/8/K6k\n8/8/8/8/8/8/8/K6k"]
         verdicts = list(wendle.verdicts([fen, *bad, Board(fen)], jobs=2))
         self.assertEqual(verdicts, [wendle.Verdict.POSSIBLE]

@@ -31,6 +31,11 @@ def reasons_of(lines: Iterable[str]) -> list[list[str]]:
     return found
 
 
+def binary_lines(path: str) -> list[wendle.Verdict]:
+    with open(path, "rb") as lines:
+        return list(wendle.verdicts(lines)) + [next(wendle.verdicts([bytearray(b"8/8")]))]
+
+
 def boards_and_errors() -> tuple[wendle.Verdict, str]:
     verdict = next(wendle.verdicts([Board(), "8/8"], 2, retractions=True))
     try:
@@ -51,7 +56,7 @@ def misuses() -> None:
     wendle.analyse("8/8", depth=3)  # type: ignore[call-arg]
     wendle.analyse("8/8", 3000)  # type: ignore[misc]
     wendle.analyse_many(["8/8"], jobs="4")  # type: ignore[arg-type]
-    wendle.verdicts([b"8/8"])  # type: ignore[list-item]
+    wendle.verdicts([8.8])  # type: ignore[list-item]
     pawns: str = wendle.analyse("8/8")["white"]["pawns"]  # type: ignore[assignment]
     wendle.analyse("8/8")["colour"]  # type: ignore[typeddict-item]
     verdict: str = next(wendle.verdicts(["8/8"]))  # type: ignore[assignment]
