@@ -52,7 +52,7 @@ EOF
 cat >"$work/consumer/CMakeLists.txt" <<EOF
 cmake_minimum_required(VERSION 3.25)
 project(every_header LANGUAGES CXX)
-find_package(wendle 1 CONFIG REQUIRED)
+find_package(wendle 2 CONFIG REQUIRED)
 add_executable(every_header main.cpp ${units[*]})
 target_link_libraries(every_header PRIVATE wendle::wendle)
 EOF

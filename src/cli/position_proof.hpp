@@ -40,7 +40,7 @@ position_proof prove_position(board_position const& position,
                               proof_settings const& settings,
                               proof_game_table* table);
 
-// A proof_game_table for one thread, on the heap (a megabyte is too much
+// A proof_game_table for one thread, on the heap (some 22 MB, far too much
 // for a worker's stack), taken only when --prove is given. Null when not
 // asked for or when memory runs out: the search then works with its own
 // smaller table, slower but with the same games.
