@@ -222,7 +222,7 @@ constexpr std::uint8_t rights_of(colour side) {
 } // namespace
 
 guide_plies::route_maps const& guide_plies::maps_for(square_set walls) {
-  auto const held = std::find_if(
+  auto* const held = std::find_if(
       slots_.begin(), slots_.end(),
       [walls](route_maps const& maps) { return maps.walls == walls; });
   if (held != slots_.end()) {
