@@ -165,4 +165,7 @@ inline constexpr square_set light_squares = [] {
 
 static_assert(light_squares == 0x55AA55AA55AA55AAU);
 
+// Ranks 1 and 8, where no pawn can stand.
+inline constexpr square_set back_ranks = 0xFF000000000000FFU;
+
 } // namespace wendle

@@ -1,6 +1,7 @@
 #include "wendle/analyse_position.hpp"
 
 #include "core/attacks.hpp"
+#include "core/count_rules.hpp"
 #include "last_move/judged_last_moves.hpp"
 
 #include <bit>
@@ -9,8 +10,6 @@
 namespace wendle {
 
 namespace {
-
-constexpr square_set back_ranks = 0xFF000000000000FFU;
 
 // How many of the set are beyond the usual number; most sets hold no more
 // than that, which a bit trick tells without counting.
@@ -23,15 +22,15 @@ constexpr int beyond(square_set set, int usual) {
 static_assert(beyond(0, 1) == 0 && beyond(0x3, 1) == 1 && beyond(0x7, 2) == 1 &&
               beyond(0x3, 2) == 0 && beyond(0xF0F, 2) == 6);
 
-// Each piece beyond the starting set came from a promotion; bishops are
-// counted per square colour, since a bishop never leaves its own.
+// Each piece beyond the usual count came from a promotion.
 int promotions_needed(board_position const& board, colour side) {
   square_set const bishops = board.of(side, man_kind::bishop);
-  return beyond(board.of(side, man_kind::queen), 1) +
-         beyond(board.of(side, man_kind::rook), 2) +
-         beyond(board.of(side, man_kind::knight), 2) +
-         beyond(bishops & light_squares, 1) +
-         beyond(bishops & ~light_squares, 1);
+  return beyond(board.of(side, man_kind::queen), usual_count(man_kind::queen)) +
+         beyond(board.of(side, man_kind::rook), usual_count(man_kind::rook)) +
+         beyond(board.of(side, man_kind::knight),
+                usual_count(man_kind::knight)) +
+         beyond(bishops & light_squares, usual_count(man_kind::bishop)) +
+         beyond(bishops & ~light_squares, usual_count(man_kind::bishop));
 }
 
 struct castling_home {
@@ -117,9 +116,7 @@ struct evidence_sink {
   square_set const line_pieces = board.of(waiting, man_kind::queen) |
                                  board.of(waiting, man_kind::rook) |
                                  board.of(waiting, man_kind::bishop);
-  // Of two checks at once one was uncovered, and only a line piece can be.
-  if (analysis.checkers > 2 ||
-      (analysis.checkers == 2 && (checkers & line_pieces) == 0)) {
+  if (!checkers_fit(checkers, analysis.checkers, line_pieces)) {
     analysis.reasons |= reason_bit(reason::checkers);
     if (sink.evidence != nullptr) {
       sink.evidence->checks = analysis.checkers > 2
@@ -235,7 +232,7 @@ judge_last_move(board_position const& board, board_square just_stepped,
 judge_pawn_counts(colour_figures const& figures, evidence_sink sink,
                   position_analysis& analysis) {
   colour_evidence* const share = share_of(sink, figures.origins.side);
-  if (figures.promotions > 8 - figures.pawns) {
+  if (!promotions_fit(figures.promotions, figures.pawns)) {
     analysis.reasons |= reason_bit(reason::promotions);
     if (share != nullptr) {
       share->reasons |= reason_bit(reason::promotions);

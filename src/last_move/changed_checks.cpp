@@ -1,6 +1,7 @@
 #include "last_move/changed_checks.hpp"
 
 #include "core/attacks.hpp"
+#include "core/count_rules.hpp"
 
 #include <bit>
 
@@ -20,12 +21,6 @@ namespace wendle {
 
 namespace {
 
-// Beyond these, each piece of a colour needs a promotion; a bishop is
-// counted with those of its square colour.
-int usual_count(man_kind kind) {
-  return kind == man_kind::rook || kind == man_kind::knight ? 2 : 1;
-}
-
 // The side's men of the kind on the board that a promotion would be needed
 // for, were one more of them on square: all of that kind, or for bishops
 // those on squares of the square's colour.
@@ -38,20 +33,12 @@ int alike(board_position const& board, colour side, man_kind kind,
   return count_of(men);
 }
 
-// The promotions check: a colour needs no more promotions than it has
-// pawns missing (which also keeps its pawns to eight, as the
-// pawn-structure check does).
-bool promotions_fit(int promotions, int pawns) {
-  return promotions <= 8 - pawns;
-}
-
 // The pawn-structure and pawn-captures checks on a colour's pawns.
 bool pawns_fit(pawn_origins const& origins, int opponent_missing) {
   return origins.assignable && origins.captures <= opponent_missing;
 }
 
-// The checkers check on the side that made the move, to move before it: of
-// two checks at once one was uncovered, and only a line piece can be.
+// The checkers check on the side that made the move, to move before it.
 //
 // Only a king's move (castling too) can bring it in. On the board the
 // side that moved is not in check. Before any other move its king stands
@@ -61,7 +48,7 @@ bool pawns_fit(pawn_origins const& origins, int opponent_missing) {
 // only square the move empties is the one it went to. The man put back on
 // that square closes the line through it, so: one checker at most, or en
 // passant two, one of them a line piece.
-bool checkers_fit(board_position const& before, colour mover) {
+bool mover_checkers_fit(board_position const& before, colour mover) {
   colour const waiting = opponent_of(mover);
   board_square const king = std::countr_zero(before.of(mover, man_kind::king));
   square_set const checkers =
@@ -69,11 +56,8 @@ bool checkers_fit(board_position const& before, colour mover) {
   square_set const line_pieces = before.of(waiting, man_kind::queen) |
                                  before.of(waiting, man_kind::rook) |
                                  before.of(waiting, man_kind::bishop);
-  int const count = count_of(checkers);
-  return count < 2 || (count == 2 && (checkers & line_pieces) != 0);
+  return checkers_fit(checkers, count_of(checkers), line_pieces);
 }
-
-constexpr square_set back_ranks = 0xFF000000000000FFU;
 
 pawn_origins origins_before(board_position const& before, colour side) {
   return find_pawn_origins(before.of(side, man_kind::pawn) & ~back_ranks, side,
@@ -137,7 +121,7 @@ bool changed_checks_pass(board_position const& board,
                          position_analysis const& analysis,
                          board_position const& before, retraction const& move) {
   colour const mover = opponent_of(board.side_to_move);
-  if (move.moved == man_kind::king && !checkers_fit(before, mover)) {
+  if (move.moved == man_kind::king && !mover_checkers_fit(before, mover)) {
     return false;
   }
   bool const just_stepped = analysis.just_stepped() != no_square;

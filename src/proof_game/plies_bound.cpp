@@ -315,7 +315,6 @@ bound_target make_bound_target(board_position const& target) {
       }
     }
   }
-  constexpr square_set end_ranks = 0xFF000000000000FFU;
   square_set const pawns = target.of(colour::white, man_kind::pawn) |
                            target.of(colour::black, man_kind::pawn);
   // A right needs its king and rook on their home squares.
@@ -331,7 +330,7 @@ bound_target make_bound_target(board_position const& target) {
     made.hopeless =
         made.hopeless || ((target.castling & rights[right]) != 0 && !in_place);
   }
-  made.hopeless = made.hopeless || (pawns & end_ranks) != 0;
+  made.hopeless = made.hopeless || (pawns & back_ranks) != 0;
   return made;
 }
 
