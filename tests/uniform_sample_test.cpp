@@ -130,7 +130,6 @@ search_outcome search_line(board_position const& board,
 bool searchable(board_position const& board) {
   square_set const pawns = board.of(colour::white, man_kind::pawn) |
                            board.of(colour::black, man_kind::pawn);
-  constexpr square_set back_ranks = 0xFF000000000000FFU;
   return (pawns & back_ranks) == 0 &&
          count_of(board.of(colour::white, man_kind::king)) == 1 &&
          count_of(board.of(colour::black, man_kind::king)) == 1;
