@@ -30,16 +30,6 @@ median3() { sort -n | sed -n 2p; }
 
 lines=$(wc -l <"$work/corpus")
 head -n $(((lines + jobs - 1) / jobs)) "$work/corpus" >"$work/part"
-# Wall seconds of each of N one-thread runs on the part started at once,
-# their mean.
-together() {
-  local run
-  for ((run = 0; run < jobs; ++run)); do
-    "$root/bench/batch_seconds.sh" "$program" --jobs 1 "$work/part" >"$work/together.$run" &
-  done
-  wait
-  cat "$work/together".* | awk '{ sum += $1 } END { printf "%.3f\n", sum / NR }'
-}
 
 one=() many=()
 for _ in 1 2 3 4 5; do
@@ -53,7 +43,7 @@ need_number "--jobs $jobs seconds" "$many_median"
 alone=() crowd=()
 for _ in 1 2 3; do
   alone+=("$(seconds 1 "$work/part")")
-  crowd+=("$(together)")
+  crowd+=("$(together_seconds "$program" "$work/part" "$jobs")")
 done
 alone_median=$(printf '%s\n' "${alone[@]}" | median3)
 crowd_median=$(printf '%s\n' "${crowd[@]}" | median3)

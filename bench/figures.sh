@@ -26,3 +26,18 @@ callgrind_count() {
   need_count "$what" "$counted"
   echo "$counted"
 }
+
+# together_seconds PROGRAM FILE N: the mean wall seconds of N --jobs 1
+# batch runs of PROGRAM over FILE started at once. Against one such run
+# alone, it is the machine's own inflation when N cores work: the best
+# ratio of --jobs 1 to --jobs N it allows is about N over it.
+together_seconds() {
+  local program=$1 file=$2 count=$3 run times
+  times=$(mktemp -d)
+  for ((run = 0; run < count; ++run)); do
+    "$(dirname "${BASH_SOURCE[0]}")/batch_seconds.sh" "$program" --jobs 1 "$file" >"$times/$run" &
+  done
+  wait
+  cat "$times"/* | awk '{ sum += $1 } END { printf "%.3f\n", sum / NR }'
+  rm -rf "$times"
+}

@@ -45,16 +45,6 @@ seconds() {
   "$root/bench/batch_seconds.sh" "$program" --jobs "$1" "$2"
 }
 
-# Wall seconds of each of N one-thread runs on the part started at once,
-# their mean.
-together() {
-  local run
-  for ((run = 0; run < jobs; ++run)); do
-    seconds 1 "$work/part" >"$work/together.$run" &
-  done
-  wait
-  cat "$work/together".* | awk '{ sum += $1 } END { printf "%.3f\n", sum / NR }'
-}
 
 median() { sort -n | sed -n 2p; }
 
@@ -63,7 +53,7 @@ for _ in 1 2 3; do
   one+=("$(seconds 1 "$work/input")")
   many+=("$(seconds "$jobs" "$work/input")")
   alone+=("$(seconds 1 "$work/part")")
-  crowd+=("$(together)")
+  crowd+=("$(together_seconds "$program" "$work/part" "$jobs")")
 done
 one_median=$(printf '%s\n' "${one[@]}" | median)
 many_median=$(printf '%s\n' "${many[@]}" | median)

@@ -13,8 +13,9 @@
 # run subtracted, and their ratio, counted on the first LINES lines only
 # when LINES is given (callgrind on every line takes long); and the ratio
 # of the wall time of --jobs 1 to that of --jobs 8 on the file as it comes,
-# medians of five runs each in turn. Needs node and chess.js (see the
-# README's Prerequisites).
+# medians of five runs each in turn, and beside it the machine's own
+# inflation (together_seconds in figures.sh) on the first eighth. Needs
+# node and chess.js (see the README's Prerequisites).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=bench/figures.sh
@@ -69,15 +70,25 @@ seconds() {
 
 median() { sort -n | sed -n 3p; }
 
-one=() many=()
+# The first eighth of the file, for the machine's inflation (see
+# together_seconds).
+head -n $((($(wc -l <"$work/games") + 7) / 8)) "$work/games" >"$work/part"
+one=() many=() alone=() crowd=()
 for _ in 1 2 3 4 5; do
   one+=("$(seconds 1)")
   many+=("$(seconds 8)")
+  alone+=("$("$root/bench/batch_seconds.sh" "$program" --jobs 1 "$work/part")")
+  crowd+=("$(together_seconds "$program" "$work/part" 8)")
 done
 one_median=$(printf '%s\n' "${one[@]}" | median)
 many_median=$(printf '%s\n' "${many[@]}" | median)
+alone_median=$(printf '%s\n' "${alone[@]}" | median)
+crowd_median=$(printf '%s\n' "${crowd[@]}" | median)
 need_number "--jobs 1 seconds" "$one_median"
 need_number "--jobs 8 seconds" "$many_median"
+need_number "the part alone" "$alone_median"
+need_number "the parts at once" "$crowd_median"
+inflation=$(echo "scale=2; $crowd_median / $alone_median" | bc)
 
 echo "positions: $positions of $((games * parts)) games (seeds $seed to $((seed + parts - 1))), cores online: $(nproc)"
 echo "possible? (the search stopped at its limit): $stopped"
@@ -85,3 +96,4 @@ echo "instructions a position, --jobs 1, on $counted_positions positions: $per_s
 echo "--jobs 1:       ${one_median} s (median of 5)"
 echo "--jobs 8:       ${many_median} s (median of 5)"
 echo "ratio: $(echo "scale=2; $one_median / $many_median" | bc)"
+echo "machine: a --jobs 1 run on the first eighth of the lines took ${alone_median} s alone and ${crowd_median} s as one of 8 at once (medians of 5): inflation $inflation, so about $(echo "scale=1; 8 / $inflation" | bc) is the best ratio it allows"

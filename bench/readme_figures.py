@@ -313,6 +313,7 @@ def scaling_figures() -> list[Figure]:
 def random_games_figures() -> list[Figure]:
     one = r"^--jobs 1: +([0-9.]+) s"
     many = r"^--jobs 8: +([0-9.]+) s"
+    inflation = r"^machine: .*: inflation ([0-9.]+), so about ([0-9.]+) is the best"
     games = r"^positions: (\d+) of (\d+) games \(seeds (\d+) to (\d+)\)"
     counted = (r"^instructions a position, --jobs 1, on \d+ positions: (\d+) with the capture "
                r"search, (\d+) without, ([0-9.]+) times")
@@ -335,6 +336,9 @@ def random_games_figures() -> list[Figure]:
         Figure("random_games.last_ratio", "random_games", r"^ratio: ([0-9.]+)", TIMING),
         Figure("random_games.one", "random_games", one, TIMING),
         Figure("random_games.many", "random_games", many, TIMING),
+        Figure("random_games.inflation", "random_games", inflation, TIMING),
+        Figure("random_games.best", "random_games", inflation, TIMING,
+               value=group(2)),
     ]
 
 

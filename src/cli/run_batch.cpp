@@ -46,6 +46,14 @@ static_assert(chunk_lines <= IOV_MAX);
 // to the lines worth sharing out (a search to its limit takes half a
 // second).
 constexpr double take_over_after = 0.02;
+// Chunks a job may have filled ahead of the oldest one not yet written.
+// The output goes out in order, so one costly chunk holds back every later
+// one; with a single chunk a job ahead, the others ran out of work within a
+// millisecond of such a chunk starting, and sat idle until it ended.
+constexpr int chunks_ahead = 4;
+// Slots for as many chunks, and for the one being filled and the one
+// being written.
+constexpr int most_slots = chunks_ahead * most_jobs + 2;
 
 struct line_entry {
   std::size_t offset;
@@ -232,7 +240,7 @@ public:
   [[nodiscard]] bool empty() const { return count_ == 0; }
 
 private:
-  std::array<std::size_t, most_jobs + 2> slots_{};
+  std::array<std::size_t, most_slots> slots_{};
   std::size_t head_ = 0;
   std::size_t count_ = 0;
 };
@@ -243,8 +251,9 @@ private:
 class batch_pipeline {
 public:
   batch_pipeline(batch_request const& request, int jobs, bool progress)
-      : progress_(progress),
-        slot_count_(static_cast<std::size_t>(jobs == 1 ? 1 : jobs + 2)),
+      : progress_(progress), slot_count_(static_cast<std::size_t>(
+                                 jobs == 1 ? 1 : chunks_ahead * jobs + 2)),
+        wanted_workers_(jobs == 1 ? 0 : static_cast<std::size_t>(jobs)),
         request_(request) {
     // Timed waits on the clock the ranges are timed by.
     pthread_condattr_t clock{};
@@ -254,15 +263,6 @@ public:
     pthread_condattr_destroy(&clock);
     for (std::size_t slot = 0; slot < slot_count_; ++slot) {
       free_.push(slot);
-    }
-    if (jobs > 1) {
-      for (int worker = 0; worker < jobs; ++worker) {
-        if (pthread_create(&workers_[worker_count_], nullptr, &start_worker,
-                           this) != 0) {
-          break; // fewer threads still finish the work
-        }
-        ++worker_count_;
-      }
     }
   }
 
@@ -300,6 +300,17 @@ public:
     std::size_t const slot = current_;
     current_ = none;
     in_order_.push(slot);
+    // Workers start with the first chunks, one each, rather than all
+    // before the first: starting one takes as long as filling a chunk, and
+    // each starts with work.
+    if (worker_count_ < wanted_workers_) {
+      if (pthread_create(&workers_[worker_count_], nullptr, &start_worker,
+                         this) == 0) {
+        ++worker_count_;
+      } else {
+        wanted_workers_ = worker_count_; // fewer threads still finish
+      }
+    }
     if (worker_count_ == 0) {
       slots_[slot].process_all(request_);
       write_oldest();
@@ -315,6 +326,12 @@ public:
   // Writes everything submitted; false on a write error.
   bool finish() {
     submit();
+    // No more lines will come: from now on a worker without work takes
+    // over lines at once, since no later chunk can keep it busy.
+    pthread_mutex_lock(&mutex_);
+    all_submitted_ = true;
+    pthread_mutex_unlock(&mutex_);
+    pthread_cond_broadcast(&work_ready_);
     while (!in_order_.empty() && !failed_) {
       write_oldest();
     }
@@ -432,7 +449,8 @@ private:
       for (std::size_t index = 0; index < started_; ++index) {
         worker_range& other = ranges_[index];
         std::size_t const spare = &other == &own ? 0 : other.spare();
-        double const ripe = other.taken_at + take_over_after;
+        double const ripe =
+            all_submitted_ ? now : other.taken_at + take_over_after;
         if (spare != 0 && ripe > now) {
           retry_at = retry_at == 0 ? ripe : std::min(retry_at, ripe);
         } else if (spare > most) {
@@ -532,7 +550,7 @@ private:
     return true;
   }
 
-  std::array<chunk, most_jobs + 2> slots_{};
+  std::array<chunk, most_slots> slots_{};
   std::array<pthread_t, most_jobs> workers_{};
   std::array<worker_range, most_jobs> ranges_{}; // each under its mutex
   std::array<iovec, chunk_lines> gathered_{};
@@ -545,11 +563,13 @@ private:
   progress_line progress_;
   std::size_t slot_count_;
   std::size_t current_ = none;
+  std::size_t wanted_workers_;
   std::size_t worker_count_ = 0;
   std::size_t started_ = 0; // workers that have a range, under mutex_
   long long positions_ = 0;
   batch_request request_;
-  bool closing_ = false; // under mutex_
+  bool closing_ = false;       // under mutex_
+  bool all_submitted_ = false; // under mutex_
   bool failed_ = false;
   bool had_errors_ = false;
 };
