@@ -253,7 +253,6 @@ public:
   batch_pipeline(batch_request const& request, int jobs, bool progress)
       : progress_(progress), slot_count_(static_cast<std::size_t>(
                                  jobs == 1 ? 1 : chunks_ahead * jobs + 2)),
-        wanted_workers_(jobs == 1 ? 0 : static_cast<std::size_t>(jobs)),
         request_(request) {
     // Timed waits on the clock the ranges are timed by.
     pthread_condattr_t clock{};
@@ -263,6 +262,15 @@ public:
     pthread_condattr_destroy(&clock);
     for (std::size_t slot = 0; slot < slot_count_; ++slot) {
       free_.push(slot);
+    }
+    if (jobs > 1) {
+      for (int worker = 0; worker < jobs; ++worker) {
+        if (pthread_create(&workers_[worker_count_], nullptr, &start_worker,
+                           this) != 0) {
+          break; // fewer threads still finish the work
+        }
+        ++worker_count_;
+      }
     }
   }
 
@@ -300,17 +308,6 @@ public:
     std::size_t const slot = current_;
     current_ = none;
     in_order_.push(slot);
-    // Workers start with the first chunks, one each, rather than all
-    // before the first: starting one takes as long as filling a chunk, and
-    // each starts with work.
-    if (worker_count_ < wanted_workers_) {
-      if (pthread_create(&workers_[worker_count_], nullptr, &start_worker,
-                         this) == 0) {
-        ++worker_count_;
-      } else {
-        wanted_workers_ = worker_count_; // fewer threads still finish
-      }
-    }
     if (worker_count_ == 0) {
       slots_[slot].process_all(request_);
       write_oldest();
@@ -563,7 +560,6 @@ private:
   progress_line progress_;
   std::size_t slot_count_;
   std::size_t current_ = none;
-  std::size_t wanted_workers_;
   std::size_t worker_count_ = 0;
   std::size_t started_ = 0; // workers that have a range, under mutex_
   long long positions_ = 0;
