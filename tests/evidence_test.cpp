@@ -191,6 +191,8 @@ constexpr analysis_settings always_search{.search_always = true};
 
 std::string const pawn_on_e3 =
     "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq";
+std::string const king_on_d3 =
+    "rnbq1bnr/pppp1ppp/8/8/4P3/3kp3/PPPP1PPP/RNBQKBNR b KQ - 0 1";
 std::string const queens =
     "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1";
 
@@ -218,6 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Left out, but no move can have led here.
         search_case{"no last move", "4k3/8/8/7B/8/4R3/8/6K1 b - - 0 1",
                     no_search, search_outcome::settled, 28},
+        // Black in check from the c2 pawn, which never moved, and the e
+        // pawns swapped: the last move, judged first, settles it...
+        search_case{
+            "no last move first", king_on_d3, {}, search_outcome::settled, 0},
+        // ...and the search, asked for everywhere, finds none as well.
+        search_case{"no last move, always", king_on_d3, always_search,
+                    search_outcome::none, 0},
         // 10 white men and 15 black: 7 captured.
         search_case{"limit",
                     queens,
@@ -286,6 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
                        no_retraction, last_move_outcome::listed, "-"},
         last_move_case{"impossible already",
                        "4k3/8/8/8/8/8/8/4K3 b - e3",
+                       {},
+                       last_move_outcome::settled,
+                       "-"},
+        // The moves are looked for before the search, which then proves
+        // the position impossible: none is listed.
+        last_move_case{"impossible by the search",
+                       pawn_on_e3 + " -",
                        {},
                        last_move_outcome::settled,
                        "-"}));

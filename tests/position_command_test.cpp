@@ -47,6 +47,8 @@ std::vector<golden_case> const golden_cases{
   {"fen_no_last_move.out", {"--fen", "4k3/8/8/7B/8/4R3/8/6K1 b - - 0 1"}},
   {"fen_no_last_move.json", {"--fen", "4k3/8/8/7B/8/4R3/8/6K1 b - - 0 1", "--json"}},
   {"fen_explain_last_moves.out", {"--fen", "8/8/8/7k/4P3/8/8/3BK3 b - e3 0 1", "--explain"}},
+  // No last move, judged before the search, which is then left alone.
+  {"fen_explain_no_last_move.out", {"--fen", "rnbq1bnr/pppp1ppp/8/8/4P3/3kp3/PPPP1PPP/RNBQKBNR b KQ - 0 1", "--explain"}},
   // The search runs only where no cheaper reason holds, unless asked.
   {"fen_cheaper_reason.json", {"--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq e6 0 1", "--json"}},
   {"fen_always_search.json", {"--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq e6 0 1", "--json", "--always-search"}},

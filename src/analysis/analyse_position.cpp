@@ -162,10 +162,11 @@ judge_capture_sequence(board_position const& board, board_square just_stepped,
   }
 }
 
-// Only where nothing cheaper has found a contradiction, and where the last
-// move is constrained: the side to move is in check, or the en-passant
-// square says what the move was. Elsewhere some move almost always fits.
-// An explanation lists the moves wherever nothing else has proved the
+// Only where the counts and checks before it have found no contradiction
+// (the capture search comes after it), and where the last move is
+// constrained: the side to move is in check, or the en-passant square says
+// what the move was. Elsewhere some move almost always fits. An
+// explanation lists the moves wherever nothing else has proved the
 // position impossible, from the same one look for them.
 [[gnu::always_inline]] inline void
 judge_last_move(board_position const& board, board_square just_stepped,
@@ -305,8 +306,18 @@ analyse(board_position const& board, analysis_settings const& settings,
   for (colour_figures const& figures : analysis.colours) {
     judge_pawn_counts(figures, sink, analysis);
   }
-  judge_capture_sequence(board, just_stepped, settings, sink, analysis);
+  // The last move before the search: it is far the cheaper of the two (the
+  // positions before it are judged without a search), and a position with
+  // no last move needs no search to be proved impossible.
   judge_last_move(board, just_stepped, settings, sink, analysis);
+  judge_capture_sequence(board, just_stepped, settings, sink, analysis);
+  // Moves are listed only where nothing else proves the position
+  // impossible, whatever order the checks ran in.
+  if (sink.explanation != nullptr &&
+      (analysis.reasons & reason_bit(reason::capture_sequence)) != 0) {
+    sink.explanation->last_move = last_move_outcome::settled;
+    sink.explanation->move_count = 0;
+  }
   return analysis;
 }
 

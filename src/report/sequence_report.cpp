@@ -189,8 +189,11 @@ void write_capture_explanation(position_analysis const& analysis,
     out.put(" states without finding one or ruling one out\n");
     return;
   case search_outcome::settled:
-    out.put("  not searched: the checks above already prove the position "
-            "impossible\n");
+    // The last move is judged before the search, and printed after it.
+    out.put(analysis.reasons == reason_bit(reason::no_last_move)
+                ? "  not searched: no move can have been made last (below)\n"
+                : "  not searched: the checks above already prove the "
+                  "position impossible\n");
     return;
   case search_outcome::left_out:
     out.put("  not searched: the capture search was left out\n");
