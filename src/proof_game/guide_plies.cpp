@@ -287,7 +287,16 @@ guide_plies::route_maps const& guide_plies::maps_for(square_set walls) {
 int guide_plies::pawn_moves(board_position const& now, colour side,
                             int captures, square_set walls,
                             int& victims) const {
-  square_set const spare = spare_men(now, *target_, opponent_of(side));
+  colour const other = opponent_of(side);
+  square_set const spare = spare_men(now, *target_, other);
+  // An enemy pawn leaves its file only by capturing, and leaves the board
+  // only by being taken, which needs it spare; with neither possible it
+  // stands on its file for good, in the way of a pawn that goes straight.
+  int const other_captures =
+      count_of(now.all_of(side)) - target_->counts[at(index_of(side))];
+  square_set const stuck =
+      other_captures > 0 ? 0 : now.of(other, man_kind::pawn) & ~spare;
+  walls |= stuck;
   square_set const wanted_pawns = target_->position.of(side, man_kind::pawn);
   square_set const pawns = now.of(side, man_kind::pawn);
   pairings cost;
@@ -421,14 +430,13 @@ int guide_plies::castling_saves(board_position const& now, colour side,
     return 0;
   }
   bool const white = side == colour::white;
-  int best = 0;
-  for (bool const kingside : {true, false}) {
+  auto const wing = [&](bool kingside) {
     std::uint8_t const right =
         kingside ? (white ? white_kingside : black_kingside)
                  : (white ? white_queenside : black_queenside);
     board_square const castled = board_square_at(kingside ? 6 : 2, home_rank);
     if ((now.castling & right) == 0 || routes[at(castled)] == no_route) {
-      continue;
+      return 0;
     }
     board_square const rook_square =
         board_square_at(kingside ? 5 : 3, home_rank);
@@ -436,10 +444,10 @@ int guide_plies::castling_saves(board_position const& now, colour side,
         (target_->position.of(side, man_kind::rook) &
          square_bit(rook_square)) != 0 &&
         (now.of(side, man_kind::rook) & square_bit(rook_square)) == 0;
-    best = std::max(best, int{routes[at(home)]} - 1 - int{routes[at(castled)]} +
-                              (rook_served ? 1 : 0));
-  }
-  return best;
+    return int{routes[at(home)]} - 1 - int{routes[at(castled)]} +
+           (rook_served ? 1 : 0);
+  };
+  return std::max({0, wing(true), wing(false)});
 }
 
 int guide_plies::operator()(board_position const& now) {
