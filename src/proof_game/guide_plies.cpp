@@ -200,11 +200,11 @@ square_set spare_men(board_position const& now, bound_target const& target,
                      colour side) {
   auto const index = at(index_of(side));
   auto const& wanted = target.kinds[index];
-  constexpr square_set light = 0x55AA55AA55AA55AAULL;
   std::array<square_set, 6> sets{now.of(side, man_kind::queen),
                                  now.of(side, man_kind::rook),
-                                 now.of(side, man_kind::bishop) & light,
-                                 now.of(side, man_kind::bishop) & ~light,
+                                 now.of(side, man_kind::bishop) & light_squares,
+                                 now.of(side, man_kind::bishop) &
+                                     ~light_squares,
                                  now.of(side, man_kind::knight),
                                  now.of(side, man_kind::pawn)};
   square_set spare = 0;
