@@ -270,7 +270,9 @@ TEST(plies_bound, sees_what_no_game_reaches) {
 
 // The guide that steers the longer-game rounds sees what the bound does
 // not: men matched one to one, men walled in by pawns already home, pawn
-// captures beyond the men the other side has to lose.
+// captures beyond the men the other side has to lose, the man a pawn
+// takes coming from those the other side can spare, castling that helps
+// only towards its wing, pawns that cannot pass each other.
 TEST(guide_plies, sees_what_the_bound_lets_pass) {
   struct {
     char const* now;
@@ -287,6 +289,17 @@ TEST(guide_plies, sees_what_the_bound_lets_pass) {
        unreachable_plies},
       // Two pawns that each change a file, with one black man to take.
       {"4k3/7n/8/8/8/8/P6P/4K3 w - -", "4k3/8/8/8/8/1P4P1/8/4K3 b - -", 3,
+       unreachable_plies},
+      // The pawn takes on c3 the knight black can spare, four moves away,
+      // not the rook one move away that the target keeps: four tempo
+      // moves of white's, four knight moves, bxc3.
+      {"2r1k2n/8/8/8/8/8/1P6/4K3 w - -", "2r1k3/8/8/8/8/2P5/8/4K3 b - -", 1, 9},
+      // The king goes to d1, away from the wing it could castle to, so
+      // the right saves nothing: black waits, Kd1, black waits, Qe4.
+      {"4k3/8/8/8/5Q2/8/8/4K2R b K -", "4k3/8/8/8/4Q3/8/8/3K3R b - -", 0, 4},
+      // Pawns that must pass each other on the g-file, with nothing
+      // left to capture on either side to step aside.
+      {"4k3/8/8/6p1/6P1/8/8/4K3 w - -", "4k3/8/8/6P1/6p1/8/8/4K3 w - -", 2,
        unreachable_plies},
   };
   for (auto const& example : cases) {

@@ -191,24 +191,64 @@ int promotion_route(pawn_start const& pawn,
   return std::min(best, no_match);
 }
 
+// The side's men that no target man needs: of each kind (bishops by the
+// colour of their squares) the side has more of than the target, all of
+// them, since which ones go is not settled; of pawns, those beyond the
+// target's pawns and the pieces still to come from promotions. Only such
+// men can be taken without the target missing one.
+square_set spare_men(board_position const& now, bound_target const& target,
+                     colour side) {
+  auto const index = at(index_of(side));
+  auto const& wanted = target.kinds[index];
+  std::array<square_set, 6> sets{now.of(side, man_kind::queen),
+                                 now.of(side, man_kind::rook),
+                                 now.of(side, man_kind::bishop) & light_squares,
+                                 now.of(side, man_kind::bishop) &
+                                     ~light_squares,
+                                 now.of(side, man_kind::knight),
+                                 now.of(side, man_kind::pawn)};
+  square_set spare = 0;
+  int promotions = 0;
+  for (std::size_t slot = 0; slot < 5; ++slot) {
+    int const have = count_of(sets[slot]);
+    promotions += std::max(0, wanted[slot + 1] - have);
+    if (have > wanted[slot + 1]) {
+      spare |= sets[slot];
+    }
+  }
+  if (count_of(sets[5]) > wanted[6] + promotions) {
+    spare |= sets[5];
+  }
+  return spare;
+}
+
 // The other side's fewest moves, on an empty board, to bring one of its
-// pieces (not its king) to the square where a pawn going from from to
-// arrival first captures: a pawn that changes files needs a man to take
-// there, and nothing else draws one.
-int victim_moves(board_position const& now, colour side, board_square from,
-                 board_square arrival) {
+// spare men to the square where a pawn going from from to arrival first
+// captures: a pawn that changes files needs a man to take there, and
+// nothing else draws one; a man the target keeps is no such victim, and
+// steering it there leads the search astray.
+int victim_moves(board_position const& now, square_set spare, colour side,
+                 board_square from, board_square arrival) {
   colour const other = opponent_of(side);
   board_square const square = from + (side == colour::white ? 8 : -8) +
                               (board_file(arrival) > board_file(from) ? 1 : -1);
-  if ((now.all_of(other) & square_bit(square)) != 0) {
+  if ((spare & square_bit(square)) != 0) {
     return 0;
   }
   int best = 7;
   for (man_kind const kind :
        {man_kind::queen, man_kind::rook, man_kind::bishop, man_kind::knight}) {
-    for (square_set men = now.of(other, kind); men != 0; men &= men - 1) {
+    for (square_set men = now.of(other, kind) & spare; men != 0;
+         men &= men - 1) {
       best =
           std::min(best, piece_distance(kind, std::countr_zero(men), square));
+    }
+  }
+  for (square_set men = now.of(other, man_kind::pawn) & spare; men != 0;
+       men &= men - 1) {
+    board_square const start = std::countr_zero(men);
+    if (board_file(start) == board_file(square)) {
+      best = std::min(best, pawn_route(0, other, start, square, 0));
     }
   }
   return best;
@@ -247,6 +287,16 @@ guide_plies::route_maps const& guide_plies::maps_for(square_set walls) {
 int guide_plies::pawn_moves(board_position const& now, colour side,
                             int captures, square_set walls,
                             int& victims) const {
+  colour const other = opponent_of(side);
+  square_set const spare = spare_men(now, *target_, other);
+  // An enemy pawn leaves its file only by capturing, and leaves the board
+  // only by being taken, which needs it spare; with neither possible it
+  // stands on its file for good, in the way of a pawn that goes straight.
+  int const other_captures =
+      count_of(now.all_of(side)) - target_->counts[at(index_of(side))];
+  square_set const stuck =
+      other_captures > 0 ? 0 : now.of(other, man_kind::pawn) & ~spare;
+  walls |= stuck;
   square_set const wanted_pawns = target_->position.of(side, man_kind::pawn);
   square_set const pawns = now.of(side, man_kind::pawn);
   pairings cost;
@@ -266,7 +316,7 @@ int guide_plies::pawn_moves(board_position const& now, colour side,
       int pair = no_match;
       if (route < no_match) {
         int const victim =
-            files == 0 ? 0 : victim_moves(now, side, square, arrival);
+            files == 0 ? 0 : victim_moves(now, spare, side, square, arrival);
         pair = (route * file_scale + victim) * file_scale + files;
       }
       cost.cost(candidate++, cost.targets) = pair;
@@ -351,9 +401,53 @@ int guide_plies::side_moves(board_position const& now, colour side,
   if ((king & target_->position.of(side, man_kind::king)) != 0) {
     total += lost_rights_moves(now, target_->position, side);
   } else if ((now.castling & rights_of(side)) != 0) {
-    total = std::max(0, total - 2);
+    total = std::max(0, total - castling_saves(now, side, maps));
   }
   return total;
+}
+
+// The moves castling saves the side: the king's route from the square it
+// castles to, one move, against its route from home, and the rook's step
+// to the square beside it where a target rook stands there. Castling takes
+// a king off only towards its own wing: counting two off for every king
+// with a right left the guide at nothing for a king one step from home.
+int guide_plies::castling_saves(board_position const& now, colour side,
+                                route_maps const& maps) const {
+  auto const index = at(index_of(side));
+  int king_target = -1;
+  for (int man = 0; man < target_->counts[index]; ++man) {
+    if (target_->men[index][at(man)].kind == man_kind::king) {
+      king_target = man;
+    }
+  }
+  if (king_target < 0) {
+    return 0;
+  }
+  auto const& routes = maps.moves[index * 16 + at(king_target)];
+  int const home_rank = side == colour::white ? 1 : 8;
+  board_square const home = board_square_at(4, home_rank);
+  if (routes[at(home)] == no_route) {
+    return 0;
+  }
+  bool const white = side == colour::white;
+  auto const wing = [&](bool kingside) {
+    std::uint8_t const right =
+        kingside ? (white ? white_kingside : black_kingside)
+                 : (white ? white_queenside : black_queenside);
+    board_square const castled = board_square_at(kingside ? 6 : 2, home_rank);
+    if ((now.castling & right) == 0 || routes[at(castled)] == no_route) {
+      return 0;
+    }
+    board_square const rook_square =
+        board_square_at(kingside ? 5 : 3, home_rank);
+    bool const rook_served =
+        (target_->position.of(side, man_kind::rook) &
+         square_bit(rook_square)) != 0 &&
+        (now.of(side, man_kind::rook) & square_bit(rook_square)) == 0;
+    return int{routes[at(home)]} - 1 - int{routes[at(castled)]} +
+           (rook_served ? 1 : 0);
+  };
+  return std::max({0, wing(true), wing(false)});
 }
 
 int guide_plies::operator()(board_position const& now) {

@@ -41,6 +41,8 @@ private:
                  int& victims) const;
   int pawn_moves(board_position const& now, colour side, int captures,
                  square_set walls, int& victims) const;
+  int castling_saves(board_position const& now, colour side,
+                     route_maps const& maps) const;
   int piece_moves(board_position const& now, colour side, man_kind kind,
                   int captures, route_maps const& maps) const;
 
