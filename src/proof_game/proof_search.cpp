@@ -48,6 +48,7 @@
 #include "proof_game/best_first.hpp"
 #include "proof_game/game_rules.hpp"
 #include "proof_game/guide_plies.hpp"
+#include "proof_game/plan_game.hpp"
 #include "proof_game/plies_bound.hpp"
 #include "proof_game/position_key.hpp"
 #include "wendle/proof_game.hpp"
@@ -143,6 +144,9 @@ constexpr std::array<phase, 5> phases{{{1, 3, steer::bound},
                                        {2, 4, steer::best_first},
                                        {3, 1, steer::guide},
                                        {2, 1, steer::guide}}};
+
+// The guide's estimate from the start at which the planner goes first.
+constexpr int plan_first_guide = 80;
 
 // A move to try and the bound of the position it leads to.
 struct candidate {
@@ -271,7 +275,17 @@ proof_game prover::run(int most_plies) {
   if (start_bound > most_plies) {
     return game;
   }
-  outcome const result = phases_in_turn(start_bound, start_guide);
+  // Far from the start (many promotions), the planner (plan_game.hpp) has
+  // the first half of the limit; the phases have what it leaves.
+  outcome result = outcome::stopped;
+  if (memory_ != nullptr && start_guide >= plan_first_guide) {
+    found_plies_ = plan_proof_game({memory_, limit_ / 2, most_plies}, target_,
+                                   nodes_, line_.data());
+    result = found_plies_ >= 0 ? outcome::found : outcome::stopped;
+  }
+  if (result != outcome::found) {
+    result = phases_in_turn(start_bound, start_guide);
+  }
   game.nodes = nodes_;
   if (result == outcome::stopped) {
     game.outcome = proof_outcome::limit_reached;
