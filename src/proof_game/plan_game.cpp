@@ -26,6 +26,7 @@
 
 #include "proof_game/plan_game.hpp"
 
+#include "core/attacks.hpp"
 #include "moves/play_move.hpp"
 #include "proof_game/game_rules.hpp"
 #include "proof_game/plan_model.hpp"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace wendle {
 
@@ -45,6 +47,7 @@ namespace {
 // estimate steep, the last stage long and its guide rough.
 constexpr int step_weight = 6;
 constexpr int home_weight = 5;
+constexpr int place_weight = 4;
 
 // The share of the work left that one step stage may take at the most, in
 // eighths, so that a stage that cannot be made fails before it takes the
@@ -70,6 +73,8 @@ private:
   bool stage(stage_goal& goal, int weight, long stop_at);
   bool steps(capture_sequence const& sequence);
   bool piece_captures(capture_sequence const& sequence);
+  bool placing();
+  bool homecoming();
 
   plan_request request_;
   bound_target const& target_;
@@ -79,10 +84,10 @@ private:
 };
 
 bool planner::stage(stage_goal& goal, int weight, long stop_at) {
-  plan_run const run{request_.memory, std::min(stop_at, request_.stop_at),
-                     game_.plies,     request_.most_plies,
-                     game_.quiet,     weight};
-  int const plies = plan_search(run, game_.position, goal, nodes_, line_);
+  plan_run const settings{request_.memory, std::min(stop_at, request_.stop_at),
+                          game_.plies,     request_.most_plies,
+                          game_.quiet,     weight};
+  int const plies = plan_search(settings, game_.position, goal, nodes_, line_);
   if (plies < 0) {
     return false;
   }
@@ -98,6 +103,10 @@ bool planner::stage(stage_goal& goal, int weight, long stop_at) {
   return true;
 }
 
+long place_stop(long nodes, long stop_at) {
+  return nodes + std::max(long{1}, (stop_at - nodes) / 4);
+}
+
 long step_stop(long nodes, long stop_at) {
   return nodes + std::max(long{1}, (stop_at - nodes) / 8 * step_share_eighths);
 }
@@ -107,8 +116,8 @@ bool planner::steps(capture_sequence const& sequence) {
   for (int index = 0; index < sequence.count; ++index) {
     capture_step const& step = sequence.steps[static_cast<std::size_t>(index)];
     state = after_step(state, step);
-    stage_goal goal = stage_goal::step(target_, step, state, &step + 1,
-                                       sequence.count - index - 1);
+    stage_goal goal = stage_goal::of_step(target_, step, state, &step + 1,
+                                          sequence.count - index - 1);
     if (!stage(goal, step_weight, step_stop(nodes_, request_.stop_at))) {
       return false;
     }
@@ -125,7 +134,7 @@ bool planner::piece_captures(capture_sequence const& sequence) {
       for (int count = 0; count < taken[wanted]; ++count) {
         state.pieces[static_cast<std::size_t>(index_of(opponent_of(side)))]
                     [wanted]--;
-        stage_goal goal = stage_goal::piece_capture(
+        stage_goal goal = stage_goal::of_piece_capture(
             target_, side, static_cast<piece_class>(wanted), state);
         if (!stage(goal, step_weight, step_stop(nodes_, request_.stop_at))) {
           return false;
@@ -134,6 +143,87 @@ bool planner::piece_captures(capture_sequence const& sequence) {
     }
   }
   return true;
+}
+
+// The order men are placed in: pawns first, the furthest advanced first
+// (a pawn below another on its file cannot go first); then pieces, the most
+// shut in by the target's men first, as a square with few ways in is
+// easy to reach while the board is open and hard once the men round it
+// stand. Kings last of all, in the home stage, so that they are never in
+// the way of a route and step out of any check on the way.
+int placing_rank(bound_target const& target, colour side,
+                 bound_target::target_man const& man) {
+  auto const square =
+      static_cast<board_square>(static_cast<std::uint8_t>(man.square));
+  if (man.kind == man_kind::pawn) {
+    return 100 - relative_rank(side, board_rank(square));
+  }
+  square_set const around =
+      king_moves[static_cast<std::size_t>(square)] & target.position.occupied();
+  return 200 - count_of(around);
+}
+
+bool planner::placing() {
+  using wanted_man = stage_goal::wanted_man;
+  std::array<std::array<wanted_man, 16>, 2> order{};
+  std::array<int, 2> counts{};
+  for (colour const side : both_colours) {
+    auto const index = static_cast<std::size_t>(index_of(side));
+    for (int man = 0; man < target_.counts[index]; ++man) {
+      auto const& wanted = target_.men[index][static_cast<std::size_t>(man)];
+      if (wanted.kind != man_kind::king) {
+        order[index][static_cast<std::size_t>(counts[index]++)] = {side,
+                                                                   wanted};
+      }
+    }
+    std::sort(order[index].begin(), order[index].begin() + counts[index],
+              [&](wanted_man const& first, wanted_man const& second) {
+                return placing_rank(target_, side, first.man) <
+                       placing_rank(target_, side, second.man);
+              });
+  }
+  square_set placed = 0;
+  for (int index = 0; index < std::max(counts[0], counts[1]); ++index) {
+    std::array<wanted_man, 2> pair{};
+    int count = 0;
+    for (std::size_t side = 0; side < 2; ++side) {
+      if (index < counts[side]) {
+        pair[static_cast<std::size_t>(count++)] =
+            order[side][static_cast<std::size_t>(index)];
+      }
+    }
+    stage_goal goal =
+        stage_goal::of_placing(target_, pair.data(), count, placed);
+    if (goal.estimate(game_.position) > 0 &&
+        !stage(goal, place_weight, place_stop(nodes_, request_.stop_at))) {
+      return false;
+    }
+    for (int man = 0; man < count; ++man) {
+      placed |= square_bit(pair[static_cast<std::size_t>(man)].man.square);
+    }
+  }
+  return true;
+}
+
+// Home in one stage under the guide first, with half the work left: it
+// finds the shorter games where the men have room. Where it fails, from
+// the same position again, the men placed a pair at a time, then the last
+// stage under the guide with the kings and the side to move left to do.
+bool planner::homecoming() {
+  if (reaches_target(game_.position, target_.position)) {
+    return true;
+  }
+  game_so_far const before = game_;
+  stage_goal home = stage_goal::of_home(target_);
+  if (stage(home, home_weight, nodes_ + (request_.stop_at - nodes_) / 2)) {
+    return true;
+  }
+  game_ = before;
+  if (!placing()) {
+    return false;
+  }
+  return reaches_target(game_.position, target_.position) ||
+         stage(home, home_weight, request_.stop_at);
 }
 
 int planner::run() {
@@ -158,14 +248,8 @@ int planner::run() {
   }
   if (after_piece_captures(state, sequence) !=
           plan_state_of(target_.position) ||
-      !steps(sequence) || !piece_captures(sequence)) {
+      !steps(sequence) || !piece_captures(sequence) || !homecoming()) {
     return -1;
-  }
-  if (!reaches_target(game_.position, target_.position)) {
-    stage_goal home = stage_goal::home(target_);
-    if (!stage(home, home_weight, request_.stop_at)) {
-      return -1;
-    }
   }
   // The game as played, checked again from the start.
   board_position replayed = standard_start();

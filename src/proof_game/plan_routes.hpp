@@ -14,6 +14,19 @@
 
 namespace wendle {
 
+// The fewest moves for one of the pieces of the kind on the squares from to
+// reach arrival, the board's walls impassable, each man of its in_way that
+// a route passes over or lands on counted as one move more (the move that takes
+// it out of the way); unreachable_plies where walls shut every one of them out.
+// Worked out afresh each time (the men in the way change with every move) by a
+// shortest-path pass from the pieces, which stops at arrival.
+struct route_board {
+  square_set walls;
+  square_set in_way;
+};
+int blocked_route_moves(man_kind kind, square_set from, board_square arrival,
+                        route_board const& board);
+
 class route_cache {
 public:
   // The fewest moves of a piece of the kind (not a pawn) from from to

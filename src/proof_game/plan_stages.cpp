@@ -8,6 +8,7 @@
 
 #include "proof_game/plan_stages.hpp"
 
+#include "moves/legal_moves.hpp"
 #include "moves/play_move.hpp"
 #include "proof_game/plan_routes.hpp"
 #include "proof_game/plies_bound.hpp"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 
 namespace wendle {
@@ -46,10 +48,16 @@ square_set pawns_on_file(board_position const& board, int file) {
          column;
 }
 
-// The square of the pawn at place (from rank 1 upward) on file; no_square.
-board_square pawn_at_place(board_position const& board, int file, int place) {
-  square_set pawns = pawns_on_file(board, file);
-  for (int skipped = 0; skipped < place && pawns != 0; ++skipped) {
+// A place among a file's pawns, from rank 1 upward.
+struct file_place {
+  int file;
+  int place;
+};
+
+// The square of the pawn at the place; no_square.
+board_square pawn_at_place(board_position const& board, file_place where) {
+  square_set pawns = pawns_on_file(board, where.file);
+  for (int skipped = 0; skipped < where.place && pawns != 0; ++skipped) {
     pawns &= pawns - 1;
   }
   return pawns == 0 ? no_square : std::countr_zero(pawns);
@@ -89,8 +97,9 @@ int nearest_piece(route_cache& routes, board_position const& board, colour side,
 // Moves to clear the squares a pawn pushes over, from square (left out)
 // the given number of pushes on: a pawn there ends the way (-1), any other
 // man costs the toll.
-int pushes_cost(board_position const& board, board_square square, int step,
+int pushes_cost(board_position const& board, board_square square, colour side,
                 int pushes) {
+  int const step = pawn_direction(side);
   square_set const pawns = board.of(colour::white, man_kind::pawn) |
                            board.of(colour::black, man_kind::pawn);
   int cost = pushes;
@@ -104,11 +113,11 @@ int pushes_cost(board_position const& board, board_square square, int step,
   return cost;
 }
 
-// A pawn at square of side takes on file into, at the place there that
-// place names, a man of the other side of class taken: the least over the
+// A pawn at square of side takes on the file of into, at the place there
+// it names, a man of the other side of class taken: the least over the
 // squares it may take on.
 int pawn_capture_moves(route_cache& routes, board_position const& board,
-                       colour side, board_square square, int into, int place,
+                       colour side, board_square square, file_place into,
                        piece_class taken) {
   int const step = pawn_direction(side);
   int const last = relative_rank(side, 8);
@@ -116,17 +125,17 @@ int pawn_capture_moves(route_cache& routes, board_position const& board,
   for (int pushes = 0;; ++pushes) {
     board_square const before = square + pushes * step;
     board_square const arrival =
-        board_square_at(into, board_rank(before)) + step;
+        board_square_at(into.file, board_rank(before)) + step;
     if (board_rank(arrival) == last) {
       break; // that would be a promotion, another step
     }
-    int const way = pushes_cost(board, square, step, pushes);
+    int const way = pushes_cost(board, square, side, pushes);
     if (way < 0) {
       break;
     }
     square_set const below =
-        pawns_on_file(board, into) & (square_bit(arrival) - 1);
-    int const misplaced = std::abs(count_of(below) - place);
+        pawns_on_file(board, into.file) & (square_bit(arrival) - 1);
+    int const misplaced = std::abs(count_of(below) - into.place);
     int const victim =
         nearest_of_class(routes, board, opponent_of(side), taken, arrival);
     int const own = (board.all_of(side) & square_bit(arrival)) != 0 ? 1 : 0;
@@ -143,17 +152,17 @@ int pawn_capture_moves(route_cache& routes, board_position const& board,
 // Between those, the pushes of both number the same for every rank.
 int pawn_pawn_moves(board_position const& board, colour side,
                     board_square square, board_square victim) {
-  auto const rank_of = [side](board_square at) {
-    return relative_rank(side, board_rank(at));
+  auto const rank_of = [side](board_square held) {
+    return relative_rank(side, board_rank(held));
   };
   int const from = rank_of(square);
-  int const to = rank_of(victim);
+  int const meeting = rank_of(victim);
   int lowest = from + 1;
-  int highest = to;
+  int highest = meeting;
   for (square_set pawns = pawns_on_file(board, board_file(victim)); pawns != 0;
        pawns &= pawns - 1) {
     int const rank = rank_of(std::countr_zero(pawns));
-    if (rank > from && rank < to) {
+    if (rank > from && rank < meeting) {
       lowest = std::max(lowest, rank + 1);
     }
   }
@@ -164,7 +173,7 @@ int pawn_pawn_moves(board_position const& board, colour side,
       highest = std::min(highest, rank);
     }
   }
-  return lowest > highest ? unreachable_plies : to - from;
+  return lowest > highest ? unreachable_plies : meeting - from;
 }
 
 int promotion_moves(route_cache& routes, board_position const& board,
@@ -173,7 +182,7 @@ int promotion_moves(route_cache& routes, board_position const& board,
   int const step = pawn_direction(side);
   int const pushes =
       7 - relative_rank(side, board_rank(square)) - (capture ? 1 : 0);
-  int const way = pushes_cost(board, square, step, pushes);
+  int const way = pushes_cost(board, square, side, pushes);
   if (way < 0) {
     return unreachable_plies;
   }
@@ -204,17 +213,18 @@ int nearest_capture(route_cache& routes, board_position const& board,
 // they stand now: the pawns at the step's places, which the steps before it
 // may shift, so this is a guess.
 bool pawns_can_meet(board_position const& board, capture_step const& step) {
-  board_square const square = pawn_at_place(board, step.from, step.from_place);
-  board_square const victim = pawn_at_place(board, step.to, step.place);
+  board_square const square =
+      pawn_at_place(board, {step.from, step.from_place});
+  board_square const victim = pawn_at_place(board, {step.to, step.place});
   return square == no_square || victim == no_square ||
          pawn_pawn_moves(board, step.side, square, victim) < unreachable_plies;
 }
 
 } // namespace
 
-stage_goal stage_goal::step(bound_target const& target,
-                            capture_step const& step, plan_state const& next,
-                            capture_step const* later, int later_count) {
+stage_goal stage_goal::of_step(bound_target const& target,
+                               capture_step const& step, plan_state const& next,
+                               capture_step const* later, int later_count) {
   stage_goal goal(target);
   goal.step_ = step;
   goal.next_ = next;
@@ -223,9 +233,9 @@ stage_goal stage_goal::step(bound_target const& target,
   return goal;
 }
 
-stage_goal stage_goal::piece_capture(bound_target const& target, colour side,
-                                     piece_class taken,
-                                     plan_state const& next) {
+stage_goal stage_goal::of_piece_capture(bound_target const& target, colour side,
+                                        piece_class taken,
+                                        plan_state const& next) {
   stage_goal goal(target);
   goal.kind_ = kind::piece_capture;
   goal.step_.side = side;
@@ -234,26 +244,82 @@ stage_goal stage_goal::piece_capture(bound_target const& target, colour side,
   return goal;
 }
 
-stage_goal stage_goal::home(bound_target const& target) {
+stage_goal stage_goal::of_home(bound_target const& target) {
   stage_goal goal(target);
   goal.kind_ = kind::home;
   return goal;
+}
+
+stage_goal stage_goal::of_placing(bound_target const& target,
+                                  wanted_man const* wanted, int count,
+                                  square_set placed) {
+  stage_goal goal(target);
+  goal.kind_ = kind::place;
+  goal.wanted_count_ = std::min(count, 2);
+  std::copy(wanted, wanted + goal.wanted_count_, goal.wanted_.begin());
+  goal.placed_ = placed;
+  return goal;
+}
+
+// A pawn goes only up its file, so the nearest pawn below the square
+// (in its side's count) with no pawn between; a piece by its route round
+// the pawns and the men already placed, which do not move again.
+int stage_goal::placing_moves(board_position const& now,
+                              wanted_man const& wanted) const {
+  auto const square =
+      static_cast<board_square>(static_cast<std::uint8_t>(wanted.man.square));
+  if ((now.of(wanted.side, wanted.man.kind) & square_bit(square)) != 0) {
+    return 0;
+  }
+  square_set const movable = now.of(wanted.side, wanted.man.kind) & ~placed_;
+  if (wanted.man.kind == man_kind::pawn) {
+    int const step = pawn_direction(wanted.side);
+    // Each man on the way costs a move to clear it.
+    int in_way = 0;
+    for (int pushes = 1;; ++pushes) {
+      board_square const from = square - pushes * step;
+      if (from < 0 || from > 63 || (back_ranks & square_bit(from)) != 0 ||
+          (all_pawns(now) & square_bit(from)) != 0) {
+        return (movable & square_bit(from)) != 0 ? pushes + in_way
+                                                 : unreachable_plies;
+      }
+      in_way += (now.occupied() & square_bit(from + step)) != 0 ? 1 : 0;
+    }
+  }
+  square_set const walls = all_pawns(now) | placed_;
+  if (wanted.man.kind == man_kind::bishop) {
+    // Only a bishop of the square's colour can get there.
+    bool const light = is_light_square(square);
+    return blocked_route_moves(
+        man_kind::bishop, movable & (light ? light_squares : ~light_squares),
+        square, {walls, now.occupied() & ~walls});
+  }
+  return blocked_route_moves(wanted.man.kind, movable, square,
+                             {walls, now.occupied() & ~walls});
 }
 
 int stage_goal::estimate(board_position const& now) {
   if (kind_ == kind::home) {
     return guide_(now);
   }
+  if (kind_ == kind::place) {
+    int moves = 0;
+    for (int index = 0; index < wanted_count_; ++index) {
+      moves += placing_moves(now, wanted_[static_cast<std::size_t>(index)]);
+    }
+    return std::min(moves, unreachable_plies);
+  }
   if (kind_ == kind::piece_capture) {
     return nearest_capture(routes_, now, step_.side, step_.taken);
   }
   if (step_.kind == step_kind::piece_takes_pawn) {
-    board_square const victim = pawn_at_place(now, step_.to, step_.place);
+    board_square const victim = pawn_at_place(now, {step_.to, step_.place});
     return victim == no_square
                ? unreachable_plies
                : nearest_piece(routes_, now, step_.side, victim);
   }
-  board_square const square = pawn_at_place(now, step_.from, step_.from_place);
+  board_square const square =
+      pawn_at_place(now, {step_.from, step_.from_place});
   if (square == no_square) {
     return unreachable_plies;
   }
@@ -262,14 +328,14 @@ int stage_goal::estimate(board_position const& now) {
 int stage_goal::moves_from(board_position const& now, board_square square) {
   switch (step_.kind) {
   case step_kind::pawn_takes_pawn: {
-    board_square const victim = pawn_at_place(now, step_.to, step_.place);
+    board_square const victim = pawn_at_place(now, {step_.to, step_.place});
     return victim == no_square
                ? unreachable_plies
                : pawn_pawn_moves(now, step_.side, square, victim);
   }
   case step_kind::pawn_takes_piece:
-    return pawn_capture_moves(routes_, now, step_.side, square, step_.to,
-                              step_.place, step_.taken);
+    return pawn_capture_moves(routes_, now, step_.side, square,
+                              {step_.to, step_.place}, step_.taken);
   case step_kind::promotion:
   case step_kind::promotion_capture:
     return promotion_moves(routes_, now, step_.side, square, step_.to,
@@ -284,12 +350,56 @@ bool stage_goal::reached(chess_move move, board_position const& after) const {
   if (kind_ == kind::home) {
     return reaches_target(after, target_->position);
   }
+  if (kind_ == kind::place) {
+    return !move.is_capture() && !move.is_promotion() &&
+           std::all_of(wanted_.begin(), wanted_.begin() + wanted_count_,
+                       [&](wanted_man const& wanted) {
+                         return (after.of(wanted.side, wanted.man.kind) &
+                                 square_bit(wanted.man.square)) != 0;
+                       });
+  }
+  // A step that gives check may leave the other side only captures to
+  // answer it, which the next stage cannot make: a step gives none.
   return (move.is_capture() || move.is_promotion()) &&
-         plan_state_of(after) == next_;
+         plan_state_of(after) == next_ && !in_check(after);
+}
+
+// A pawn pushed past the furthest square its side's pawns hold on its file
+// in the target can end there only by leaving the file later, which the
+// steps may not give it; the step's own pawns (the one that moves and the
+// one it takes) are free, and on a file where the target holds none of the
+// side's pawns a push to the fourth rank opens lines all the same.
+bool stage_goal::within_target_ranks(board_position const& before,
+                                     chess_move move) const {
+  colour const side = before.side_to_move;
+  board_square const from = move.from();
+  int const file = board_file(from);
+  bool const own_pawn =
+      step_.kind != step_kind::piece_takes_pawn &&
+      (from == pawn_at_place(before, {step_.from, step_.from_place}) ||
+       (step_.kind == step_kind::pawn_takes_pawn &&
+        from == pawn_at_place(before, {step_.to, step_.place})));
+  if (own_pawn) {
+    return true;
+  }
+  int furthest = 4;
+  bool held = false;
+  for (square_set pawns =
+           target_->position.of(side, man_kind::pawn) &
+           (square_set{0x0101010101010101U} << static_cast<unsigned>(file));
+       pawns != 0; pawns &= pawns - 1) {
+    int const rank = relative_rank(side, board_rank(std::countr_zero(pawns)));
+    furthest = held ? std::max(furthest, rank) : rank;
+    held = true;
+  }
+  return relative_rank(side, board_rank(move.to())) <= furthest;
 }
 
 bool stage_goal::allows(board_position const& before, chess_move move) const {
-  if (move.is_capture() || move.is_promotion()) {
+  // Castling would move a rook that may have been placed.
+  if (move.is_capture() || move.is_promotion() ||
+      (kind_ == kind::place && move.is_castling()) ||
+      (placed_ & square_bit(move.from())) != 0) {
     return false;
   }
   // A pawn move that puts a pawn past the pawn a later step has it take
@@ -297,6 +407,9 @@ bool stage_goal::allows(board_position const& before, chess_move move) const {
   if (kind_ != kind::step ||
       man_on(before, before.side_to_move, move.from()) != man_kind::pawn) {
     return true;
+  }
+  if (!within_target_ranks(before, move)) {
+    return false;
   }
   board_position const after = position_after(before, move);
   for (int index = 0; index < later_count_; ++index) {

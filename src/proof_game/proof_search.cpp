@@ -236,6 +236,9 @@ outcome prover::rounds(int first_budget, long stop_at) {
 outcome prover::phases_in_turn(int start_bound, int start_guide) {
   outcome result = outcome::stopped;
   long share = 0;
+  // The shares are of the work the planner (tried first) has left.
+  long const first = nodes_;
+  long const room = limit_ - first;
   for (phase const& next : phases) {
     if (result != outcome::stopped || nodes_ >= limit_) {
       break;
@@ -244,7 +247,8 @@ outcome prover::phases_in_turn(int start_bound, int start_guide) {
     weight_ = next.weight;
     guided_ = next.by == steer::guide;
     long const stop_at =
-        share >= 16 ? limit_ : limit_ / 16 * share + limit_ % 16 * share / 16;
+        share >= 16 ? limit_
+                    : first + room / 16 * share + room % 16 * share / 16;
     if (next.by == steer::best_first) {
       if (memory_ != nullptr) {
         found_plies_ = best_first_game({memory_, stop_at, most_plies_, weight_},
