@@ -271,6 +271,45 @@ TEST(plan_proof_game, builds_games_that_replay_to_the_target) {
   EXPECT_GT(found, 0);
 }
 
+// Through find_proof_game: targets whose guide from the start is long go
+// to the planner first, and its games are handed out as the search's.
+TEST(plan_proof_game, proves_lines_of_a_uniform_sample_through_the_search) {
+  int found = 0;
+  for (std::string const fen : {
+           "n1k1b2R/3N4/KPr1B2b/B1Q1PnRb/N1p3bP/2R5/1p2r2b/N2RR3 w - -",
+           "3K3N/1p3Nr1/1N1b3p/P2pp2B/4RQn1/R5q1/2BrPNB1/Nn1qk1q1 b - -",
+           "q3qN2/4BR1B/pNQ5/4R1q1/N1qP1r1r/r1p4N/2qb1N2/bbk1K1R1 w - -",
+       }) {
+    board_position const target = position_of(fen);
+    proof_game const game =
+        find_proof_game({target, default_proof_limit, &shared_table()});
+    if (game.outcome != proof_outcome::found) {
+      continue;
+    }
+    ++found;
+    std::vector<chess_move> line;
+    board_position last = standard_start();
+    for (int ply = 0; ply < game.plies; ++ply) {
+      proof_move const& wanted = game.moves[static_cast<std::size_t>(ply)];
+      move_list moves;
+      generate_legal_moves(last, moves);
+      chess_move const* const played =
+          std::find_if(moves.begin(), moves.end(), [&](chess_move move) {
+            man_kind const promotion =
+                move.is_promotion() ? move.promoted_to() : man_kind::pawn;
+            return move.from() == wanted.from && move.to() == wanted.to &&
+                   promotion == wanted.promotion;
+          });
+      ASSERT_NE(played, moves.end()) << fen << " ply " << ply;
+      line.push_back(*played);
+      last = position_after(last, *played);
+    }
+    EXPECT_TRUE(keeps_game_rules(line.data(), game.plies)) << fen;
+    EXPECT_TRUE(reaches_target(last, target)) << fen;
+  }
+  EXPECT_GT(found, 0);
+}
+
 } // namespace
 
 } // namespace wendle
