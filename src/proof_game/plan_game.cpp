@@ -13,10 +13,13 @@
 //    The search makes the moves that bring the man to be taken where the
 //    pawn takes it, open lines and push the pawn, as its estimate asks.
 //    The captures the sequence leaves to pieces come after, one a stage.
-// 3. With the target's state, a last stage brings every man home under the
-//    proof-game search's guide, captures and promotions left out; it ends
-//    only on the target, side to move, castling rights and en-passant
-//    square included.
+// 3. With the target's state, the men go home, captures and promotions
+//    left out: in one stage under the proof-game search's guide, or where
+//    that fails, from the same board again, a pair of men (one a side) a
+//    stage with the men already home as walls, then the kings and the side
+//    to move in a last stage under the guide. The home stages end only on
+//    the target, side to move, castling rights and en-passant square
+//    included.
 //
 // Every move comes from the legal move generator, so the game is legal
 // move by move; it is replayed all the same, checked against the rules that
@@ -44,15 +47,18 @@ namespace wendle {
 namespace {
 
 // Best-first weights of the stages: a step stage is short and its
-// estimate steep, the last stage long and its guide rough.
+// estimate steep, the last stage long and its guide rough. A step that
+// fails at its weight is tried once more at a low one, which goes round
+// men in the way (a king, a piece shut in) that the steep one misses.
 constexpr int step_weight = 6;
+constexpr int retry_weight = 2;
 constexpr int home_weight = 5;
 constexpr int place_weight = 4;
 
-// The share of the work left that one step stage may take at the most, in
-// eighths, so that a stage that cannot be made fails before it takes the
+// The share of the work left that one try at a step may take at the most,
+// in eighths, so that a stage that cannot be made fails before it takes the
 // work the others need.
-constexpr long step_share_eighths = 2;
+constexpr long step_share_eighths = 4;
 
 struct game_so_far {
   board_position position = standard_start();
@@ -118,7 +124,8 @@ bool planner::steps(capture_sequence const& sequence) {
     state = after_step(state, step);
     stage_goal goal = stage_goal::of_step(target_, step, state, &step + 1,
                                           sequence.count - index - 1);
-    if (!stage(goal, step_weight, step_stop(nodes_, request_.stop_at))) {
+    if (!stage(goal, step_weight, step_stop(nodes_, request_.stop_at)) &&
+        !stage(goal, retry_weight, step_stop(nodes_, request_.stop_at))) {
       return false;
     }
   }

@@ -280,11 +280,11 @@ proof_game prover::run(int most_plies) {
     return game;
   }
   // Far from the start (many promotions), the planner (plan_game.hpp) has
-  // the first half of the limit; the phases have what it leaves.
+  // the first three quarters of the limit; the phases have what it leaves.
   outcome result = outcome::stopped;
   if (memory_ != nullptr && start_guide >= plan_first_guide) {
-    found_plies_ = plan_proof_game({memory_, limit_ / 2, most_plies}, target_,
-                                   nodes_, line_.data());
+    found_plies_ = plan_proof_game({memory_, limit_ / 4 * 3, most_plies},
+                                   target_, nodes_, line_.data());
     result = found_plies_ >= 0 ? outcome::found : outcome::stopped;
   }
   if (result != outcome::found) {
