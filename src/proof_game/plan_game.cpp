@@ -212,21 +212,23 @@ bool planner::placing() {
   return true;
 }
 
-// Home in one stage under the guide first, with half the work left: it
-// finds the shorter games where the men have room. Where it fails, from
-// the same position again, the men placed a pair at a time, then the last
-// stage under the guide with the kings and the side to move left to do.
+// Home in one stage under the guide, with all the work left: on the
+// uniform sample that finds more games than any split with the stages
+// below. Only where the guide's stage ends before the work does (every
+// line cut, as where the guide sees the men walled off), from the same
+// position again, the men placed a pair at a time, then the last stage
+// under the guide with the kings and the side to move left to do.
 bool planner::homecoming() {
   if (reaches_target(game_.position, target_.position)) {
     return true;
   }
   game_so_far const before = game_;
   stage_goal home = stage_goal::of_home(target_);
-  if (stage(home, home_weight, nodes_ + (request_.stop_at - nodes_) / 2)) {
+  if (stage(home, home_weight, request_.stop_at)) {
     return true;
   }
   game_ = before;
-  if (!placing()) {
+  if (nodes_ >= request_.stop_at || !placing()) {
     return false;
   }
   return reaches_target(game_.position, target_.position) ||
