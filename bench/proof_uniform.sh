@@ -4,10 +4,10 @@
 # default: FEN, a tab, the reference's verdict), through the program as a
 # user runs it: --batch --prove on JOBS threads at the default proof limit.
 # Prints how many lines the analysis leaves open, how many get a proof game
-# (the verdict legal), the wall time of the whole run, and then, in a
-# second run on the lines left without a game, the time those take. Every
-# game found is replayed by chess.js, when it is installed; one that does
-# not replay fails the run.
+# (the verdict legal), the wall time of the whole run, the plies of the
+# games found, and then, in a second run on the lines left without a game,
+# the time those take. Every game found is replayed by chess.js, when it is
+# installed; one that does not replay fails the run.
 #
 #   bench/proof_uniform.sh [BUILD_DIR [FILE [JOBS]]]   (default: build, the
 #                          shared sample, every online processor)
@@ -40,6 +40,15 @@ unproved=$(wc -l <"$work/unproved")
 echo "lines the reference calls possible: $lines; not impossible here: $open"
 echo "proof game (legal): $legal; none found: $unproved"
 echo "the whole run on $jobs threads: $wall s wall, $cpu s CPU"
+if ((legal > 0)); then
+  # Plies of each game: its SAN moves, the move numbers left out.
+  awk -F'\t' '{ n = 0; k = split($2, word, " ")
+                 for (i = 1; i <= k; ++i) if (word[i] !~ /^[0-9]+\.$/) ++n
+                 total += n; if (NR == 1 || n < least) least = n
+                 if (n > most) most = n }
+               END { printf "plies of the games found: mean %.1f, least %d, most %d\n",
+                     total / NR, least, most }' "$work/games"
+fi
 if ((unproved > 0)); then
   read -r wall cpu < <(timed_batch "$work/unproved" "$work/again.tsv")
   echo "the $unproved lines without a game again, alone: $wall s wall, $cpu s CPU" \

@@ -48,6 +48,7 @@
 #include "proof_game/best_first.hpp"
 #include "proof_game/game_rules.hpp"
 #include "proof_game/guide_plies.hpp"
+#include "proof_game/plan_game.hpp"
 #include "proof_game/plies_bound.hpp"
 #include "proof_game/position_key.hpp"
 #include "wendle/proof_game.hpp"
@@ -144,6 +145,9 @@ constexpr std::array<phase, 5> phases{{{1, 3, steer::bound},
                                        {3, 1, steer::guide},
                                        {2, 1, steer::guide}}};
 
+// The guide's estimate from the start at which the planner goes first.
+constexpr int plan_first_guide = 80;
+
 // A move to try and the bound of the position it leads to.
 struct candidate {
   chess_move move;
@@ -232,6 +236,9 @@ outcome prover::rounds(int first_budget, long stop_at) {
 outcome prover::phases_in_turn(int start_bound, int start_guide) {
   outcome result = outcome::stopped;
   long share = 0;
+  // The shares are of the work the planner (tried first) has left.
+  long const first = nodes_;
+  long const room = limit_ - first;
   for (phase const& next : phases) {
     if (result != outcome::stopped || nodes_ >= limit_) {
       break;
@@ -240,7 +247,8 @@ outcome prover::phases_in_turn(int start_bound, int start_guide) {
     weight_ = next.weight;
     guided_ = next.by == steer::guide;
     long const stop_at =
-        share >= 16 ? limit_ : limit_ / 16 * share + limit_ % 16 * share / 16;
+        share >= 16 ? limit_
+                    : first + room / 16 * share + room % 16 * share / 16;
     if (next.by == steer::best_first) {
       if (memory_ != nullptr) {
         found_plies_ = best_first_game({memory_, stop_at, most_plies_, weight_},
@@ -271,7 +279,17 @@ proof_game prover::run(int most_plies) {
   if (start_bound > most_plies) {
     return game;
   }
-  outcome const result = phases_in_turn(start_bound, start_guide);
+  // Far from the start (many promotions), the planner (plan_game.hpp) has
+  // the first three quarters of the limit; the phases have what it leaves.
+  outcome result = outcome::stopped;
+  if (memory_ != nullptr && start_guide >= plan_first_guide) {
+    found_plies_ = plan_proof_game({memory_, limit_ / 4 * 3, most_plies},
+                                   target_, nodes_, line_.data());
+    result = found_plies_ >= 0 ? outcome::found : outcome::stopped;
+  }
+  if (result != outcome::found) {
+    result = phases_in_turn(start_bound, start_guide);
+  }
   game.nodes = nodes_;
   if (result == outcome::stopped) {
     game.outcome = proof_outcome::limit_reached;

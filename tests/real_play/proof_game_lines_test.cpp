@@ -5,7 +5,8 @@
 // (real_play/replay_proof_games.js reads it). Every target here has a game
 // within the default limit, so each must get one. Then the ends of random
 // games of 21 to 40 plies, many of them past the shortest-game rounds, with
-// each game found (often a longer one) written too.
+// each game found (often a longer one) written too; and lines of the
+// uniform sample that the planner proves, each game found written.
 #include "../random_game.hpp"
 #include "proof_game/en_passant_capture.hpp"
 #include "wendle/proof_game.hpp"
@@ -68,6 +69,22 @@ std::vector<board_position> longer_targets() {
   return made;
 }
 
+// Lines of a sample of uniformly random positions, with many promoted
+// pieces: the search leaves them to the constructive planner.
+std::vector<board_position> planned_targets() {
+  std::vector<board_position> made;
+  for (char const* const fen : {
+           "n1k1b2R/3N4/KPr1B2b/B1Q1PnRb/N1p3bP/2R5/1p2r2b/N2RR3 w - -",
+           "q3qN2/4BR1B/pNQ5/4R1q1/N1qP1r1r/r1p4N/2qb1N2/bbk1K1R1 w - -",
+           "1b2kBqn/1R6/b4n1N/2n4n/2B1Pn1r/5QPn/1B3N1n/KbrN2QN b - -",
+       }) {
+    fen_reading const reading = read_fen(fen);
+    EXPECT_TRUE(reading.ok()) << fen;
+    made.push_back(reading.position);
+  }
+  return made;
+}
+
 void write_game(std::ofstream& output, board_position const& target,
                 proof_game const& game) {
   std::array<char, std::size_t{12} * most_proof_plies> storage{};
@@ -99,6 +116,16 @@ TEST(proof_games, are_written_for_chess_js_to_replay) {
     }
   }
   EXPECT_GT(found, 0);
+  int planned = 0;
+  for (board_position const& target : planned_targets()) {
+    proof_game const game =
+        find_proof_game({target, default_proof_limit, &table});
+    if (game.outcome == proof_outcome::found) {
+      ++planned;
+      write_game(output, target, game);
+    }
+  }
+  EXPECT_GT(planned, 0);
   ASSERT_TRUE(output.flush()) << file;
 }
 

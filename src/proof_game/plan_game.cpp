@@ -1,0 +1,283 @@
+// The plan, stage by stage:
+//
+// 1. The capture search gives a sequence of captures and promotions from
+//    the start's files and pieces to the target's. Nothing but a capture or
+//    a promotion changes the files' colour orders and the piece counts, so
+//    any game to the target passes through such a sequence; the planner
+//    follows the one found. The states after each step are worked out
+//    first, and a sequence that does not lead from the start's state to
+//    the target's is dropped.
+// 2. Each step is a stage: a best-first search from the board reached so
+//    far to a move that makes the step (the board's state becomes the
+//    step's), with every other capture and promotion left out on the way.
+//    The search makes the moves that bring the man to be taken where the
+//    pawn takes it, open lines and push the pawn, as its estimate asks.
+//    The captures the sequence leaves to pieces come after, one a stage.
+// 3. With the target's state, the men go home, captures and promotions
+//    left out: in one stage under the proof-game search's guide, or where
+//    that fails, from the same board again, a pair of men (one a side) a
+//    stage with the men already home as walls, then the kings and the side
+//    to move in a last stage under the guide. The home stages end only on
+//    the target, side to move, castling rights and en-passant square
+//    included.
+//
+// Every move comes from the legal move generator, so the game is legal
+// move by move; it is replayed all the same, checked against the rules that
+// end a game (keeps_game_rules) and against the target, and a game that
+// fails either is no game. A stage that fails ends the plan: no game, and
+// the verdict stays what it was.
+
+#include "proof_game/plan_game.hpp"
+
+#include "core/attacks.hpp"
+#include "moves/play_move.hpp"
+#include "proof_game/game_rules.hpp"
+#include "proof_game/plan_model.hpp"
+#include "proof_game/plan_search.hpp"
+#include "proof_game/plan_stages.hpp"
+#include "wendle/capture_search.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace wendle {
+
+namespace {
+
+// Best-first weights of the stages: a step stage is short and its
+// estimate steep, the last stage long and its guide rough. A step that
+// fails at its weight is tried once more at a low one, which goes round
+// men in the way (a king, a piece shut in) that the steep one misses.
+constexpr int step_weight = 6;
+constexpr int retry_weight = 2;
+constexpr int home_weight = 5;
+constexpr int place_weight = 4;
+
+// The share of the work left that one try at a step may take at the most,
+// in eighths, so that a stage that cannot be made fails before it takes the
+// work the others need.
+constexpr long step_share_eighths = 4;
+
+struct game_so_far {
+  board_position position = standard_start();
+  int plies = 0;
+  int quiet = 0;
+};
+
+class planner {
+public:
+  planner(plan_request const& request, bound_target const& target, long& nodes,
+          chess_move* line)
+      : request_(request), target_(target), nodes_(nodes), line_(line) {}
+
+  int run();
+
+private:
+  // Runs one stage from the game so far; false where it fails.
+  bool stage(stage_goal& goal, int weight, long stop_at);
+  bool steps(capture_sequence const& sequence);
+  bool piece_captures(capture_sequence const& sequence);
+  bool placing();
+  bool homecoming();
+
+  plan_request request_;
+  bound_target const& target_;
+  long& nodes_;
+  chess_move* line_;
+  game_so_far game_;
+};
+
+bool planner::stage(stage_goal& goal, int weight, long stop_at) {
+  plan_run const settings{request_.memory, std::min(stop_at, request_.stop_at),
+                          game_.plies,     request_.most_plies,
+                          game_.quiet,     weight};
+  int const plies = plan_search(settings, game_.position, goal, nodes_, line_);
+  if (plies < 0) {
+    return false;
+  }
+  for (int ply = game_.plies; ply < plies; ++ply) {
+    chess_move const move = line_[ply];
+    bool const resets =
+        move.is_capture() || man_on(game_.position, game_.position.side_to_move,
+                                    move.from()) == man_kind::pawn;
+    game_.quiet = resets ? 0 : game_.quiet + 1;
+    game_.position = position_after(game_.position, move);
+  }
+  game_.plies = plies;
+  return true;
+}
+
+long place_stop(long nodes, long stop_at) {
+  return nodes + std::max(long{1}, (stop_at - nodes) / 4);
+}
+
+long step_stop(long nodes, long stop_at) {
+  return nodes + std::max(long{1}, (stop_at - nodes) / 8 * step_share_eighths);
+}
+
+bool planner::steps(capture_sequence const& sequence) {
+  plan_state state = plan_state_of(game_.position);
+  for (int index = 0; index < sequence.count; ++index) {
+    capture_step const& step = sequence.steps[static_cast<std::size_t>(index)];
+    state = after_step(state, step);
+    stage_goal goal = stage_goal::of_step(target_, step, state, &step + 1,
+                                          sequence.count - index - 1);
+    if (!stage(goal, step_weight, step_stop(nodes_, request_.stop_at)) &&
+        !stage(goal, retry_weight, step_stop(nodes_, request_.stop_at))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool planner::piece_captures(capture_sequence const& sequence) {
+  plan_state state = plan_state_of(game_.position);
+  for (colour const side : both_colours) {
+    auto const& taken =
+        sequence.by_pieces[static_cast<std::size_t>(index_of(side))];
+    for (std::size_t wanted = 0; wanted < taken.size(); ++wanted) {
+      for (int count = 0; count < taken[wanted]; ++count) {
+        state.pieces[static_cast<std::size_t>(index_of(opponent_of(side)))]
+                    [wanted]--;
+        stage_goal goal = stage_goal::of_piece_capture(
+            target_, side, static_cast<piece_class>(wanted), state);
+        if (!stage(goal, step_weight, step_stop(nodes_, request_.stop_at))) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// The order men are placed in: pawns first, the furthest advanced first
+// (a pawn below another on its file cannot go first); then pieces, the most
+// shut in by the target's men first, as a square with few ways in is
+// easy to reach while the board is open and hard once the men round it
+// stand. Kings last of all, in the home stage, so that they are never in
+// the way of a route and step out of any check on the way.
+int placing_rank(bound_target const& target, colour side,
+                 bound_target::target_man const& man) {
+  auto const square =
+      static_cast<board_square>(static_cast<std::uint8_t>(man.square));
+  if (man.kind == man_kind::pawn) {
+    return 100 - relative_rank(side, board_rank(square));
+  }
+  square_set const around =
+      king_moves[static_cast<std::size_t>(square)] & target.position.occupied();
+  return 200 - count_of(around);
+}
+
+bool planner::placing() {
+  using wanted_man = stage_goal::wanted_man;
+  std::array<std::array<wanted_man, 16>, 2> order{};
+  std::array<int, 2> counts{};
+  for (colour const side : both_colours) {
+    auto const index = static_cast<std::size_t>(index_of(side));
+    for (int man = 0; man < target_.counts[index]; ++man) {
+      auto const& wanted = target_.men[index][static_cast<std::size_t>(man)];
+      if (wanted.kind != man_kind::king) {
+        order[index][static_cast<std::size_t>(counts[index]++)] = {side,
+                                                                   wanted};
+      }
+    }
+    std::sort(order[index].begin(), order[index].begin() + counts[index],
+              [&](wanted_man const& first, wanted_man const& second) {
+                return placing_rank(target_, side, first.man) <
+                       placing_rank(target_, side, second.man);
+              });
+  }
+  square_set placed = 0;
+  for (int index = 0; index < std::max(counts[0], counts[1]); ++index) {
+    std::array<wanted_man, 2> pair{};
+    int count = 0;
+    for (std::size_t side = 0; side < 2; ++side) {
+      if (index < counts[side]) {
+        pair[static_cast<std::size_t>(count++)] =
+            order[side][static_cast<std::size_t>(index)];
+      }
+    }
+    stage_goal goal =
+        stage_goal::of_placing(target_, pair.data(), count, placed);
+    if (goal.estimate(game_.position) > 0 &&
+        !stage(goal, place_weight, place_stop(nodes_, request_.stop_at))) {
+      return false;
+    }
+    for (int man = 0; man < count; ++man) {
+      placed |= square_bit(pair[static_cast<std::size_t>(man)].man.square);
+    }
+  }
+  return true;
+}
+
+// Home in one stage under the guide, with all the work left: on the
+// uniform sample that finds more games than any split with the stages
+// below. Only where the guide's stage ends before the work does (every
+// line cut, as where the guide sees the men walled off), from the same
+// position again, the men placed a pair at a time, then the last stage
+// under the guide with the kings and the side to move left to do.
+bool planner::homecoming() {
+  if (reaches_target(game_.position, target_.position)) {
+    return true;
+  }
+  game_so_far const before = game_;
+  stage_goal home = stage_goal::of_home(target_);
+  if (stage(home, home_weight, request_.stop_at)) {
+    return true;
+  }
+  game_ = before;
+  if (nodes_ >= request_.stop_at || !placing()) {
+    return false;
+  }
+  return reaches_target(game_.position, target_.position) ||
+         stage(home, home_weight, request_.stop_at);
+}
+
+int planner::run() {
+  if (target_.hopeless || request_.memory == nullptr) {
+    return -1;
+  }
+  capture_sequence sequence;
+  capture_search_request search;
+  search.found = &sequence;
+  search.limit = std::max(
+      long{1}, std::min(default_search_limit, request_.stop_at - nodes_));
+  capture_search const found =
+      search_capture_sequence(target_.position, search);
+  nodes_ += found.nodes;
+  if (found.verdict != search_verdict::found) {
+    return -1;
+  }
+  // The sequence must lead from the start's state to the target's.
+  plan_state state = plan_state_of(game_.position);
+  for (int index = 0; index < sequence.count; ++index) {
+    state = after_step(state, sequence.steps[static_cast<std::size_t>(index)]);
+  }
+  if (after_piece_captures(state, sequence) !=
+          plan_state_of(target_.position) ||
+      !steps(sequence) || !piece_captures(sequence) || !homecoming()) {
+    return -1;
+  }
+  // The game as played, checked again from the start.
+  board_position replayed = standard_start();
+  for (int ply = 0; ply < game_.plies; ++ply) {
+    replayed = position_after(replayed, line_[ply]);
+  }
+  if (!reaches_target(replayed, target_.position) ||
+      !keeps_game_rules(line_, game_.plies)) {
+    return -1;
+  }
+  return game_.plies;
+}
+
+} // namespace
+
+int plan_proof_game(plan_request const& request, bound_target const& target,
+                    long& nodes, chess_move* line) {
+  planner plan(request, target, nodes, line);
+  return plan.run();
+}
+
+} // namespace wendle

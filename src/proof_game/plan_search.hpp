@@ -1,0 +1,34 @@
+// A best-first search from any position of a game toward a goal the
+// caller describes: the planner's tool for each stage of the game it
+// builds. The position with the least score (plies so far plus weight
+// times the goal's estimate) is expanded next, as in the proof-game
+// search's own best-first rounds, but from a given position, toward a
+// partial goal, and with the goal's say over which moves may be made.
+#pragma once
+
+#include "moves/chess_move.hpp"
+#include "wendle/proof_game.hpp"
+
+namespace wendle {
+
+// What a stage looks for (plan_stages.hpp): its estimate of the plies
+// left, whether a move reaches it, and which moves may be made on the way.
+class stage_goal;
+
+struct plan_run {
+  proof_game_table* memory;
+  long stop_at;   // the work done at which the search gives up
+  int first_ply;  // the plies of the game before the start
+  int most_plies; // no game gets longer
+  int quiet;      // plies since the last capture or pawn move, at the start
+  int weight;
+};
+
+// Moves from start to the goal, put in line[first_ply] on; the game's
+// plies in all returned (first_ply at the least), -1 where the work or the
+// memory runs out. The moves repeat no position of the search and bring
+// no run without a capture or a pawn move to 150 plies.
+int plan_search(plan_run const& run, board_position const& start,
+                stage_goal& goal, long& nodes, chess_move* line);
+
+} // namespace wendle

@@ -1,0 +1,425 @@
+// The estimates of a step stage count the moves of both sides that the
+// step's one move needs before it: a pawn's pushes to where it takes or
+// promotes, and the shortest route (on an empty board) of the man it takes
+// to the square it takes on, or of the piece that takes a pawn to that
+// pawn. Men in the way are not counted but by a small toll, so the
+// estimate is no bound; the stage's search only looks for some game, and
+// every game is checked move by move before it is handed out.
+
+#include "proof_game/plan_stages.hpp"
+
+#include "moves/legal_moves.hpp"
+#include "moves/play_move.hpp"
+#include "proof_game/plan_routes.hpp"
+#include "proof_game/plies_bound.hpp"
+#include "wendle/proof_game.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+
+namespace wendle {
+
+namespace {
+
+// The toll of a man standing where a pawn must pass, or of a pawn of the
+// file it takes onto out of its place there: moves to clear the way.
+constexpr int in_the_way = 2;
+
+man_kind kind_of(piece_class wanted) {
+  switch (wanted) {
+  case piece_class::queen:
+    return man_kind::queen;
+  case piece_class::rook:
+    return man_kind::rook;
+  case piece_class::knight:
+    return man_kind::knight;
+  default:
+    return man_kind::bishop;
+  }
+}
+
+square_set pawns_on_file(board_position const& board, int file) {
+  square_set const column = square_set{0x0101010101010101U}
+                            << static_cast<unsigned>(file);
+  return (board.of(colour::white, man_kind::pawn) |
+          board.of(colour::black, man_kind::pawn)) &
+         column;
+}
+
+// A place among a file's pawns, from rank 1 upward.
+struct file_place {
+  int file;
+  int place;
+};
+
+// The square of the pawn at the place; no_square.
+board_square pawn_at_place(board_position const& board, file_place where) {
+  square_set pawns = pawns_on_file(board, where.file);
+  for (int skipped = 0; skipped < where.place && pawns != 0; ++skipped) {
+    pawns &= pawns - 1;
+  }
+  return pawns == 0 ? no_square : std::countr_zero(pawns);
+}
+
+square_set all_pawns(board_position const& board) {
+  return board.of(colour::white, man_kind::pawn) |
+         board.of(colour::black, man_kind::pawn);
+}
+
+// The fewest moves of the nearest of the side's men of the class to square.
+int nearest_of_class(route_cache& routes, board_position const& board,
+                     colour side, piece_class wanted, board_square square) {
+  int best = unreachable_plies;
+  for (square_set men = men_of_class(board, side, wanted); men != 0;
+       men &= men - 1) {
+    best = std::min(best, routes.moves(kind_of(wanted), std::countr_zero(men),
+                                       square, all_pawns(board)));
+  }
+  return best;
+}
+
+// The fewest moves of the nearest of the side's pieces or king to square.
+int nearest_piece(route_cache& routes, board_position const& board, colour side,
+                  board_square square) {
+  int best = unreachable_plies;
+  for (int kind = 0; kind < kind_count - 1; ++kind) {
+    auto const piece = static_cast<man_kind>(kind);
+    for (square_set men = board.of(side, piece); men != 0; men &= men - 1) {
+      best = std::min(best, routes.moves(piece, std::countr_zero(men), square,
+                                         all_pawns(board)));
+    }
+  }
+  return best;
+}
+
+// Moves to clear the squares a pawn pushes over, from square (left out)
+// the given number of pushes on: a pawn there ends the way (-1), any other
+// man costs the toll.
+int pushes_cost(board_position const& board, board_square square, colour side,
+                int pushes) {
+  int const step = pawn_direction(side);
+  square_set const pawns = board.of(colour::white, man_kind::pawn) |
+                           board.of(colour::black, man_kind::pawn);
+  int cost = pushes;
+  for (int push = 1; push <= pushes; ++push) {
+    square_set const bit = square_bit(square + push * step);
+    if ((pawns & bit) != 0) {
+      return -1;
+    }
+    cost += (board.occupied() & bit) != 0 ? in_the_way : 0;
+  }
+  return cost;
+}
+
+// A pawn at square of side takes on the file of into, at the place there
+// it names, a man of the other side of class taken: the least over the
+// squares it may take on.
+int pawn_capture_moves(route_cache& routes, board_position const& board,
+                       colour side, board_square square, file_place into,
+                       piece_class taken) {
+  int const step = pawn_direction(side);
+  int const last = relative_rank(side, 8);
+  int best = unreachable_plies;
+  for (int pushes = 0;; ++pushes) {
+    board_square const before = square + pushes * step;
+    board_square const arrival =
+        board_square_at(into.file, board_rank(before)) + step;
+    if (board_rank(arrival) == last) {
+      break; // that would be a promotion, another step
+    }
+    int const way = pushes_cost(board, square, side, pushes);
+    if (way < 0) {
+      break;
+    }
+    square_set const below =
+        pawns_on_file(board, into.file) & (square_bit(arrival) - 1);
+    int const misplaced = std::abs(count_of(below) - into.place);
+    int const victim =
+        nearest_of_class(routes, board, opponent_of(side), taken, arrival);
+    int const own = (board.all_of(side) & square_bit(arrival)) != 0 ? 1 : 0;
+    best = std::min(best, way + in_the_way * misplaced + victim + own + 1);
+  }
+  return best;
+}
+
+// The pawn at square of side takes the pawn at victim: they meet on some
+// rank (in side's count) where the victim stands and the taker one below.
+// No pawn passes another on its file, so the meeting rank must lie above
+// every pawn between them on the victim's file and leave the taker below
+// every pawn ahead of it on its own; where none does, the step is lost.
+// Between those, the pushes of both number the same for every rank.
+int pawn_pawn_moves(board_position const& board, colour side,
+                    board_square square, board_square victim) {
+  auto const rank_of = [side](board_square held) {
+    return relative_rank(side, board_rank(held));
+  };
+  int const from = rank_of(square);
+  int const meeting = rank_of(victim);
+  int lowest = from + 1;
+  int highest = meeting;
+  for (square_set pawns = pawns_on_file(board, board_file(victim)); pawns != 0;
+       pawns &= pawns - 1) {
+    int const rank = rank_of(std::countr_zero(pawns));
+    if (rank > from && rank < meeting) {
+      lowest = std::max(lowest, rank + 1);
+    }
+  }
+  for (square_set pawns = pawns_on_file(board, board_file(square)); pawns != 0;
+       pawns &= pawns - 1) {
+    int const rank = rank_of(std::countr_zero(pawns));
+    if (rank > from) {
+      highest = std::min(highest, rank);
+    }
+  }
+  return lowest > highest ? unreachable_plies : meeting - from;
+}
+
+int promotion_moves(route_cache& routes, board_position const& board,
+                    colour side, board_square square, int into,
+                    piece_class taken, bool capture) {
+  int const step = pawn_direction(side);
+  int const pushes =
+      7 - relative_rank(side, board_rank(square)) - (capture ? 1 : 0);
+  int const way = pushes_cost(board, square, side, pushes);
+  if (way < 0) {
+    return unreachable_plies;
+  }
+  board_square const arrival =
+      capture ? board_square_at(into, relative_rank(side, 8))
+              : square + (pushes + 1) * step;
+  if (!capture) {
+    // The square promoted on must be empty.
+    return way + 1 +
+           ((board.occupied() & square_bit(arrival)) != 0 ? in_the_way : 0);
+  }
+  return way +
+         nearest_of_class(routes, board, opponent_of(side), taken, arrival) + 1;
+}
+
+int nearest_capture(route_cache& routes, board_position const& board,
+                    colour side, piece_class taken) {
+  int best = unreachable_plies;
+  for (square_set men = men_of_class(board, opponent_of(side), taken); men != 0;
+       men &= men - 1) {
+    best = std::min(best,
+                    nearest_piece(routes, board, side, std::countr_zero(men)));
+  }
+  return best;
+}
+
+// Whether the pawns of a later step that takes a pawn can still meet, as
+// they stand now: the pawns at the step's places, which the steps before it
+// may shift, so this is a guess.
+bool pawns_can_meet(board_position const& board, capture_step const& step) {
+  board_square const square =
+      pawn_at_place(board, {step.from, step.from_place});
+  board_square const victim = pawn_at_place(board, {step.to, step.place});
+  return square == no_square || victim == no_square ||
+         pawn_pawn_moves(board, step.side, square, victim) < unreachable_plies;
+}
+
+} // namespace
+
+stage_goal stage_goal::of_step(bound_target const& target,
+                               capture_step const& step, plan_state const& next,
+                               capture_step const* later, int later_count) {
+  stage_goal goal(target);
+  goal.step_ = step;
+  goal.next_ = next;
+  goal.later_ = later;
+  goal.later_count_ = later_count;
+  return goal;
+}
+
+stage_goal stage_goal::of_piece_capture(bound_target const& target, colour side,
+                                        piece_class taken,
+                                        plan_state const& next) {
+  stage_goal goal(target);
+  goal.kind_ = kind::piece_capture;
+  goal.step_.side = side;
+  goal.step_.taken = taken;
+  goal.next_ = next;
+  return goal;
+}
+
+stage_goal stage_goal::of_home(bound_target const& target) {
+  stage_goal goal(target);
+  goal.kind_ = kind::home;
+  return goal;
+}
+
+stage_goal stage_goal::of_placing(bound_target const& target,
+                                  wanted_man const* wanted, int count,
+                                  square_set placed) {
+  stage_goal goal(target);
+  goal.kind_ = kind::place;
+  goal.wanted_count_ = std::min(count, 2);
+  std::copy(wanted, wanted + goal.wanted_count_, goal.wanted_.begin());
+  goal.placed_ = placed;
+  return goal;
+}
+
+// A pawn goes only up its file, so the nearest pawn below the square
+// (in its side's count) with no pawn between; a piece by its route round
+// the pawns and the men already placed, which do not move again.
+int stage_goal::placing_moves(board_position const& now,
+                              wanted_man const& wanted) const {
+  auto const square =
+      static_cast<board_square>(static_cast<std::uint8_t>(wanted.man.square));
+  if ((now.of(wanted.side, wanted.man.kind) & square_bit(square)) != 0) {
+    return 0;
+  }
+  square_set const movable = now.of(wanted.side, wanted.man.kind) & ~placed_;
+  if (wanted.man.kind == man_kind::pawn) {
+    int const step = pawn_direction(wanted.side);
+    // Each man on the way costs a move to clear it.
+    int in_way = 0;
+    for (int pushes = 1;; ++pushes) {
+      board_square const from = square - pushes * step;
+      if (from < 0 || from > 63 || (back_ranks & square_bit(from)) != 0 ||
+          (all_pawns(now) & square_bit(from)) != 0) {
+        return (movable & square_bit(from)) != 0 ? pushes + in_way
+                                                 : unreachable_plies;
+      }
+      in_way += (now.occupied() & square_bit(from + step)) != 0 ? 1 : 0;
+    }
+  }
+  square_set const walls = all_pawns(now) | placed_;
+  if (wanted.man.kind == man_kind::bishop) {
+    // Only a bishop of the square's colour can get there.
+    bool const light = is_light_square(square);
+    return blocked_route_moves(
+        man_kind::bishop, movable & (light ? light_squares : ~light_squares),
+        square, {walls, now.occupied() & ~walls});
+  }
+  return blocked_route_moves(wanted.man.kind, movable, square,
+                             {walls, now.occupied() & ~walls});
+}
+
+int stage_goal::estimate(board_position const& now) {
+  if (kind_ == kind::home) {
+    return guide_(now);
+  }
+  if (kind_ == kind::place) {
+    int moves = 0;
+    for (int index = 0; index < wanted_count_; ++index) {
+      moves += placing_moves(now, wanted_[static_cast<std::size_t>(index)]);
+    }
+    return std::min(moves, unreachable_plies);
+  }
+  if (kind_ == kind::piece_capture) {
+    return nearest_capture(routes_, now, step_.side, step_.taken);
+  }
+  if (step_.kind == step_kind::piece_takes_pawn) {
+    board_square const victim = pawn_at_place(now, {step_.to, step_.place});
+    return victim == no_square
+               ? unreachable_plies
+               : nearest_piece(routes_, now, step_.side, victim);
+  }
+  board_square const square =
+      pawn_at_place(now, {step_.from, step_.from_place});
+  if (square == no_square) {
+    return unreachable_plies;
+  }
+  return moves_from(now, square);
+}
+int stage_goal::moves_from(board_position const& now, board_square square) {
+  switch (step_.kind) {
+  case step_kind::pawn_takes_pawn: {
+    board_square const victim = pawn_at_place(now, {step_.to, step_.place});
+    return victim == no_square
+               ? unreachable_plies
+               : pawn_pawn_moves(now, step_.side, square, victim);
+  }
+  case step_kind::pawn_takes_piece:
+    return pawn_capture_moves(routes_, now, step_.side, square,
+                              {step_.to, step_.place}, step_.taken);
+  case step_kind::promotion:
+  case step_kind::promotion_capture:
+    return promotion_moves(routes_, now, step_.side, square, step_.to,
+                           step_.taken,
+                           step_.kind == step_kind::promotion_capture);
+  default:
+    return unreachable_plies;
+  }
+}
+
+bool stage_goal::reached(chess_move move, board_position const& after) const {
+  if (kind_ == kind::home) {
+    return reaches_target(after, target_->position);
+  }
+  if (kind_ == kind::place) {
+    return !move.is_capture() && !move.is_promotion() &&
+           std::all_of(wanted_.begin(), wanted_.begin() + wanted_count_,
+                       [&](wanted_man const& wanted) {
+                         return (after.of(wanted.side, wanted.man.kind) &
+                                 square_bit(wanted.man.square)) != 0;
+                       });
+  }
+  // A step that gives check may leave the other side only captures to
+  // answer it, which the next stage cannot make: a step gives none.
+  return (move.is_capture() || move.is_promotion()) &&
+         plan_state_of(after) == next_ && !in_check(after);
+}
+
+// A pawn pushed past the furthest square its side's pawns hold on its file
+// in the target can end there only by leaving the file later, which the
+// steps may not give it; the step's own pawns (the one that moves and the
+// one it takes) are free, and on a file where the target holds none of the
+// side's pawns a push to the fourth rank opens lines all the same.
+bool stage_goal::within_target_ranks(board_position const& before,
+                                     chess_move move) const {
+  colour const side = before.side_to_move;
+  board_square const from = move.from();
+  int const file = board_file(from);
+  bool const own_pawn =
+      step_.kind != step_kind::piece_takes_pawn &&
+      (from == pawn_at_place(before, {step_.from, step_.from_place}) ||
+       (step_.kind == step_kind::pawn_takes_pawn &&
+        from == pawn_at_place(before, {step_.to, step_.place})));
+  if (own_pawn) {
+    return true;
+  }
+  int furthest = 4;
+  bool held = false;
+  for (square_set pawns =
+           target_->position.of(side, man_kind::pawn) &
+           (square_set{0x0101010101010101U} << static_cast<unsigned>(file));
+       pawns != 0; pawns &= pawns - 1) {
+    int const rank = relative_rank(side, board_rank(std::countr_zero(pawns)));
+    furthest = held ? std::max(furthest, rank) : rank;
+    held = true;
+  }
+  return relative_rank(side, board_rank(move.to())) <= furthest;
+}
+
+bool stage_goal::allows(board_position const& before, chess_move move) const {
+  // Castling would move a rook that may have been placed.
+  if (move.is_capture() || move.is_promotion() ||
+      (kind_ == kind::place && move.is_castling()) ||
+      (placed_ & square_bit(move.from())) != 0) {
+    return false;
+  }
+  // A pawn move that puts a pawn past the pawn a later step has it take
+  // (or be taken by) loses that step for good: pawns go only forward.
+  if (kind_ != kind::step ||
+      man_on(before, before.side_to_move, move.from()) != man_kind::pawn) {
+    return true;
+  }
+  if (!within_target_ranks(before, move)) {
+    return false;
+  }
+  board_position const after = position_after(before, move);
+  for (int index = 0; index < later_count_; ++index) {
+    capture_step const& step = later_[index];
+    if (step.kind == step_kind::pawn_takes_pawn &&
+        pawns_can_meet(before, step) && !pawns_can_meet(after, step)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace wendle

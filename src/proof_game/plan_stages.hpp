@@ -1,0 +1,85 @@
+// The goals of the planner's stages. A step stage ends with the capture or
+// promotion that turns the board's plan_state into the next one of the
+// capture sequence; on the way to it no other capture or promotion is
+// made, as each would change the state for good (no move undoes a capture
+// or a promotion) and leave the sequence. The last stage brings the men
+// home with the state as the target's, so it makes neither either.
+//
+// One class for the three kinds of stage, told apart by a field, not by
+// virtual functions: the program links the C library alone, and a class
+// with virtual functions would pull in the C++ runtime's type information.
+#pragma once
+
+#include "moves/chess_move.hpp"
+#include "proof_game/guide_plies.hpp"
+#include "proof_game/plan_model.hpp"
+#include "proof_game/plan_routes.hpp"
+
+#include <array>
+
+namespace wendle {
+
+class stage_goal {
+public:
+  // A step of the sequence, with next the state it leads to; later: the
+  // steps after it (later_count of them), which the moves on the way must
+  // not rule out.
+  static stage_goal of_step(bound_target const& target,
+                            capture_step const& step, plan_state const& next,
+                            capture_step const* later, int later_count);
+  // A capture by a piece of side of a man of the other side's class.
+  static stage_goal of_piece_capture(bound_target const& target, colour side,
+                                     piece_class taken, plan_state const& next);
+  // The target itself, by the proof-game search's guide.
+  static stage_goal of_home(bound_target const& target);
+  // Men of the target (at most two, one a side) brought to their squares,
+  // with the men on the squares of placed kept where they stand.
+  struct wanted_man {
+    colour side;
+    bound_target::target_man man;
+  };
+  static stage_goal of_placing(bound_target const& target,
+                               wanted_man const* wanted, int count,
+                               square_set placed);
+
+  // The plies still needed as far as the goal sees, unreachable_plies
+  // where it sees none; an estimate, not a bound.
+  int estimate(board_position const& now);
+  // Whether the position after a move is the goal.
+  [[nodiscard]] bool reached(chess_move move,
+                             board_position const& after) const;
+  // Whether a move that is not the goal may be made on the way to it.
+  [[nodiscard]] bool allows(board_position const& before,
+                            chess_move move) const;
+
+private:
+  enum class kind : std::uint8_t { step, piece_capture, home, place };
+
+  explicit stage_goal(bound_target const& target)
+      : target_(&target), guide_(target) {}
+
+  // The moves of the step's pawn, standing at square, and of the men it
+  // needs.
+  int moves_from(board_position const& now, board_square square);
+  // Whether a pawn move of the side to move keeps the pawn where the
+  // target may still hold it.
+  [[nodiscard]] bool within_target_ranks(board_position const& before,
+                                         chess_move move) const;
+  // The moves of the nearest man that may go to the wanted man's square.
+  [[nodiscard]] int placing_moves(board_position const& now,
+                                  wanted_man const& wanted) const;
+
+  bound_target const* target_;
+  guide_plies guide_;
+  kind kind_ = kind::step;
+  capture_step step_{};
+  plan_state next_{};
+  capture_step const* later_ = nullptr;
+  int later_count_ = 0;
+  std::array<wanted_man, 2> wanted_{};
+  int wanted_count_ = 0;
+  square_set placed_ = 0;
+  route_cache routes_;
+};
+
+} // namespace wendle
