@@ -125,10 +125,14 @@ struct proof_game {
   std::array<proof_move, most_proof_plies> moves{};
 };
 
-// A game to the target, with one king a side: first the shortest, by
-// iterative deepening on an admissible bound of the plies left, within
-// three sixteenths of the limit; past that, the rest of the limit goes to
-// rounds that accept a longer game (at most most_plies all the same):
+// A game to the target, with one king a side. Where the target lies far
+// from the start (the guide's estimate is 80 plies or more, as with many
+// promoted men) and the caller gives a table, a constructive planner goes
+// first with three quarters of the limit: it plays the capture sequence
+// the capture search finds step by step, then brings the men home. Then,
+// with what is left: first the shortest game, by iterative deepening on an
+// admissible bound of the plies left, within three sixteenths of it; past
+// that, rounds that accept a longer game (at most most_plies all the same):
 // best-first ones (only with the caller's table), then depth-first ones. A game
 // is found only if it holds no fivefold repetition and no 150 plies without a
 // capture or a pawn move. none_within_plies (from the shortest-game rounds
