@@ -125,9 +125,9 @@ struct proof_game {
   std::array<proof_move, most_proof_plies> moves{};
 };
 
-// A game to the target, with one king a side. Where the target lies far
-// from the start (the guide's estimate is 80 plies or more, as with many
-// promoted men) and the caller gives a table, a constructive planner goes
+// A game to the target, with one king a side. Where the target is not near
+// the start (the guide's estimate is 30 plies or more, as with every target
+// with many promoted men) and the caller gives a table, a planner goes
 // first with three quarters of the limit: it plays the capture sequence
 // the capture search finds step by step, then brings the men home. Then,
 // with what is left: first the shortest game, by iterative deepening on an

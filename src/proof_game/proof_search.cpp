@@ -146,7 +146,7 @@ constexpr std::array<phase, 5> phases{{{1, 3, steer::bound},
                                        {2, 1, steer::guide}}};
 
 // The guide's estimate from the start at which the planner goes first.
-constexpr int plan_first_guide = 80;
+constexpr int plan_first_guide = 30;
 
 // A move to try and the bound of the position it leads to.
 struct candidate {
