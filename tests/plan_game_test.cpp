@@ -207,7 +207,8 @@ TEST(plan_search, makes_a_step_from_a_given_position) {
       step_kind::promotion, colour::white,     0, 0, 0, 0,
       piece_class::queen,   piece_class::queen};
   plan_state const next = after_step(plan_state_of(start), promotes);
-  stage_goal goal = stage_goal::of_step(target, promotes, next, nullptr, 0);
+  stage_goal goal = stage_goal::of_step(target, promotes, next, nullptr, 0,
+                                        stage_goal::checks::none);
   std::array<chess_move, most_proof_plies> line{};
   long nodes = 0;
   constexpr int first_ply = 7; // the plies of a game before the stage
@@ -232,7 +233,8 @@ TEST(plan_search, finds_no_step_a_pawn_in_the_way_rules_out) {
       step_kind::promotion, colour::white,     0, 0, 0, 0,
       piece_class::queen,   piece_class::queen};
   plan_state const next = after_step(plan_state_of(start), promotes);
-  stage_goal goal = stage_goal::of_step(target, promotes, next, nullptr, 0);
+  stage_goal goal = stage_goal::of_step(target, promotes, next, nullptr, 0,
+                                        stage_goal::checks::none);
   std::array<chess_move, most_proof_plies> line{};
   long nodes = 0;
   constexpr long limit = 100000;

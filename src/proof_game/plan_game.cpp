@@ -13,19 +13,24 @@
 //    The search makes the moves that bring the man to be taken where the
 //    pawn takes it, open lines and push the pawn, as its estimate asks.
 //    The captures the sequence leaves to pieces come after, one a stage.
-// 3. With the target's state, the men go home, captures and promotions
-//    left out: in one stage under the proof-game search's guide, or where
-//    that fails, from the same board again, a pair of men (one a side) a
-//    stage with the men already home as walls, then the kings and the side
-//    to move in a last stage under the guide. The home stages end only on
-//    the target, side to move, castling rights and en-passant square
-//    included.
+// 3. With the target's state, the men go home, captures and promotions left
+//    out: in one stage under the proof-game search's guide (its searches each
+//    from the position nearest the target that the search before reached, so
+//    that no one search fills its memory round one position), or where that
+//    fails, from the same board again, a pair of men (one a side) a stage with
+//    the men already home as walls, then the kings and the side to move in a
+//    last stage under the guide. The home stages end only on the target, side
+//    to move, castling rights and en-passant square included.
+//
+// The plan is tried twice: first, with at most half the work, with no step
+// giving check; then, with the work left, with steps that may give a check
+// the other side can answer by a quiet move.
 //
 // Every move comes from the legal move generator, so the game is legal
 // move by move; it is replayed all the same, checked against the rules that
 // end a game (keeps_game_rules) and against the target, and a game that
-// fails either is no game. A stage that fails ends the plan: no game, and
-// the verdict stays what it was.
+// fails either is no game. A stage that fails ends the try; where both
+// fail, there is no game and the verdict stays what it was.
 
 #include "proof_game/plan_game.hpp"
 
@@ -55,6 +60,13 @@ constexpr int retry_weight = 2;
 constexpr int home_weight = 5;
 constexpr int place_weight = 4;
 
+// The work of each search of the one home stage. Its memory holds some
+// 65,000 positions, and on a crowded board a search from one position
+// fills it round that position; from the position nearest the target
+// after each million moves, the searches reach further (on 325 open lines
+// of a uniform sample, one try at 3,000,000: 62 games against 45).
+constexpr long home_segment = 1000000;
+
 // The share of the work left that one try at a step may take at the most,
 // in eighths, so that a stage that cannot be made fails before it takes the
 // work the others need.
@@ -75,8 +87,17 @@ public:
   int run();
 
 private:
-  // Runs one stage from the game so far; false where it fails.
-  bool stage(stage_goal& goal, int weight, long stop_at);
+  // Runs one stage from the game so far; false where it fails. In one
+  // search, or in searches of home_segment work each, every one from the
+  // position nearest the goal that the one before reached.
+  enum class searches : std::uint8_t { one, in_segments };
+  bool stage(stage_goal& goal, int weight, long stop_at,
+             searches how = searches::one);
+  // Plays the line's moves from the game so far on, up to plies.
+  void play_line(int plies);
+  // Whether the game so far, replayed from the start, ends on the target
+  // and keeps the rules.
+  [[nodiscard]] bool replays() const;
   bool steps(capture_sequence const& sequence);
   bool piece_captures(capture_sequence const& sequence);
   bool placing();
@@ -87,16 +108,39 @@ private:
   long& nodes_;
   chess_move* line_;
   game_so_far game_;
+  long stop_at_ = 0; // the work at which the try running gives up
+  stage_goal::checks checks_ = stage_goal::checks::none;
 };
 
-bool planner::stage(stage_goal& goal, int weight, long stop_at) {
-  plan_run const settings{request_.memory, std::min(stop_at, request_.stop_at),
-                          game_.plies,     request_.most_plies,
-                          game_.quiet,     weight};
-  int const plies = plan_search(settings, game_.position, goal, nodes_, line_);
-  if (plies < 0) {
-    return false;
+bool planner::stage(stage_goal& goal, int weight, long stop_at, searches how) {
+  long const stop = std::min(stop_at, stop_at_);
+  long segment = how == searches::in_segments ? home_segment : 0;
+  for (;;) {
+    long const part = segment > 0 ? std::min(stop, nodes_ + segment) : stop;
+    plan_run const settings{request_.memory,     part,        game_.plies,
+                            request_.most_plies, game_.quiet, weight};
+    int const from = goal.estimate(game_.position);
+    plan_closest closest;
+    int const plies = plan_search(settings, game_.position, goal, nodes_, line_,
+                                  segment > 0 ? &closest : nullptr);
+    if (plies >= 0) {
+      play_line(plies);
+      return true;
+    }
+    if (segment == 0 || nodes_ >= stop) {
+      return false;
+    }
+    // A segment that got no nearer ends the jumps: the rest of the work
+    // goes to one search from here.
+    if (closest.plies < 0 || closest.estimate >= from) {
+      segment = 0;
+      continue;
+    }
+    play_line(closest.plies);
   }
+}
+
+void planner::play_line(int plies) {
   for (int ply = game_.plies; ply < plies; ++ply) {
     chess_move const move = line_[ply];
     bool const resets =
@@ -106,7 +150,6 @@ bool planner::stage(stage_goal& goal, int weight, long stop_at) {
     game_.position = position_after(game_.position, move);
   }
   game_.plies = plies;
-  return true;
 }
 
 long place_stop(long nodes, long stop_at) {
@@ -123,9 +166,9 @@ bool planner::steps(capture_sequence const& sequence) {
     capture_step const& step = sequence.steps[static_cast<std::size_t>(index)];
     state = after_step(state, step);
     stage_goal goal = stage_goal::of_step(target_, step, state, &step + 1,
-                                          sequence.count - index - 1);
-    if (!stage(goal, step_weight, step_stop(nodes_, request_.stop_at)) &&
-        !stage(goal, retry_weight, step_stop(nodes_, request_.stop_at))) {
+                                          sequence.count - index - 1, checks_);
+    if (!stage(goal, step_weight, step_stop(nodes_, stop_at_)) &&
+        !stage(goal, retry_weight, step_stop(nodes_, stop_at_))) {
       return false;
     }
   }
@@ -142,8 +185,8 @@ bool planner::piece_captures(capture_sequence const& sequence) {
         state.pieces[static_cast<std::size_t>(index_of(opponent_of(side)))]
                     [wanted]--;
         stage_goal goal = stage_goal::of_piece_capture(
-            target_, side, static_cast<piece_class>(wanted), state);
-        if (!stage(goal, step_weight, step_stop(nodes_, request_.stop_at))) {
+            target_, side, static_cast<piece_class>(wanted), state, checks_);
+        if (!stage(goal, step_weight, step_stop(nodes_, stop_at_))) {
           return false;
         }
       }
@@ -202,7 +245,7 @@ bool planner::placing() {
     stage_goal goal =
         stage_goal::of_placing(target_, pair.data(), count, placed);
     if (goal.estimate(game_.position) > 0 &&
-        !stage(goal, place_weight, place_stop(nodes_, request_.stop_at))) {
+        !stage(goal, place_weight, place_stop(nodes_, stop_at_))) {
       return false;
     }
     for (int man = 0; man < count; ++man) {
@@ -224,15 +267,15 @@ bool planner::homecoming() {
   }
   game_so_far const before = game_;
   stage_goal home = stage_goal::of_home(target_);
-  if (stage(home, home_weight, request_.stop_at)) {
+  if (stage(home, home_weight, stop_at_, searches::in_segments)) {
     return true;
   }
   game_ = before;
-  if (nodes_ >= request_.stop_at || !placing()) {
+  if (nodes_ >= stop_at_ || !placing()) {
     return false;
   }
   return reaches_target(game_.position, target_.position) ||
-         stage(home, home_weight, request_.stop_at);
+         stage(home, home_weight, stop_at_);
 }
 
 int planner::run() {
@@ -256,20 +299,36 @@ int planner::run() {
     state = after_step(state, sequence.steps[static_cast<std::size_t>(index)]);
   }
   if (after_piece_captures(state, sequence) !=
-          plan_state_of(target_.position) ||
-      !steps(sequence) || !piece_captures(sequence) || !homecoming()) {
+      plan_state_of(target_.position)) {
     return -1;
   }
-  // The game as played, checked again from the start.
+  // Two tries, the first with half the work: the steps leave the men on
+  // different squares when a step may give check, and which board lets
+  // them home is not known beforehand (on the uniform sample each try
+  // finds games the other misses).
+  long const first_stop = nodes_ + (request_.stop_at - nodes_) / 2;
+  for (auto const given :
+       {stage_goal::checks::none, stage_goal::checks::answerable}) {
+    game_ = game_so_far{};
+    checks_ = given;
+    stop_at_ =
+        given == stage_goal::checks::none ? first_stop : request_.stop_at;
+    if (steps(sequence) && piece_captures(sequence) && homecoming() &&
+        replays()) {
+      return game_.plies;
+    }
+  }
+  return -1;
+}
+
+// The game as played, checked again from the start.
+bool planner::replays() const {
   board_position replayed = standard_start();
   for (int ply = 0; ply < game_.plies; ++ply) {
     replayed = position_after(replayed, line_[ply]);
   }
-  if (!reaches_target(replayed, target_.position) ||
-      !keeps_game_rules(line_, game_.plies)) {
-    return -1;
-  }
-  return game_.plies;
+  return reaches_target(replayed, target_.position) &&
+         keeps_game_rules(line_, game_.plies);
 }
 
 } // namespace

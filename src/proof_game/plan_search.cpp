@@ -37,7 +37,24 @@ private:
   stage_goal& goal_;
   long& nodes_;
   chess_move found_move_{0};
+  // The position put on the heap with the least estimate: the move to it
+  // and the expanded position it is played from.
+  int closest_estimate_ = unreachable_plies;
+  int closest_parent_ = -1;
+  chess_move closest_move_{0};
+
+public:
+  // The line to that position, as plan_closest says.
+  void write_closest(plan_closest& closest, chess_move* line) const;
 };
+
+void stage_search::write_closest(plan_closest& closest,
+                                 chess_move* line) const {
+  if (closest_parent_ >= 0) {
+    closest.plies = store_.write_line(closest_parent_, closest_move_, line);
+    closest.estimate = closest_estimate_;
+  }
+}
 
 int stage_search::expand(int index) {
   best_first_store::expanded const& from = store_.at(index);
@@ -65,6 +82,11 @@ int stage_search::expand(int index) {
       continue;
     }
     store_.wait(ply - run_.first_ply + run_.weight * estimate, index, move);
+    if (estimate < closest_estimate_) {
+      closest_estimate_ = estimate;
+      closest_parent_ = index;
+      closest_move_ = move;
+    }
   }
   return -2;
 }
@@ -86,12 +108,17 @@ int stage_search::search(board_position const& start, chess_move* line) {
 } // namespace
 
 int plan_search(plan_run const& run, board_position const& start,
-                stage_goal& goal, long& nodes, chess_move* line) {
+                stage_goal& goal, long& nodes, chess_move* line,
+                plan_closest* closest) {
   if (run.first_ply >= run.most_plies) {
     return -1;
   }
   stage_search search(run, goal, nodes);
-  return search.search(start, line);
+  int const plies = search.search(start, line);
+  if (plies < 0 && closest != nullptr) {
+    search.write_closest(*closest, line);
+  }
+  return plies;
 }
 
 } // namespace wendle

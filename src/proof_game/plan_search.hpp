@@ -28,7 +28,17 @@ struct plan_run {
 // plies in all returned (first_ply at the least), -1 where the work or the
 // memory runs out. The moves repeat no position of the search and bring
 // no run without a capture or a pawn move to 150 plies.
+//
+// Where closest is given and the goal is not reached, it gets the plies of
+// the line (written to line as above) to the position put on the heap
+// with the least estimate, and that estimate: the caller may go on from
+// there.
+struct plan_closest {
+  int plies = -1;
+  int estimate = 0;
+};
 int plan_search(plan_run const& run, board_position const& start,
-                stage_goal& goal, long& nodes, chess_move* line);
+                stage_goal& goal, long& nodes, chess_move* line,
+                plan_closest* closest = nullptr);
 
 } // namespace wendle

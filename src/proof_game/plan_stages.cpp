@@ -220,12 +220,24 @@ bool pawns_can_meet(board_position const& board, capture_step const& step) {
          pawn_pawn_moves(board, step.side, square, victim) < unreachable_plies;
 }
 
+// Whether the side to move has a legal move that neither captures nor
+// promotes.
+bool has_quiet_answer(board_position const& position) {
+  move_list moves;
+  generate_legal_moves(position, moves);
+  return std::any_of(moves.begin(), moves.end(), [](chess_move move) {
+    return !move.is_capture() && !move.is_promotion();
+  });
+}
+
 } // namespace
 
 stage_goal stage_goal::of_step(bound_target const& target,
                                capture_step const& step, plan_state const& next,
-                               capture_step const* later, int later_count) {
+                               capture_step const* later, int later_count,
+                               checks given) {
   stage_goal goal(target);
+  goal.checks_ = given;
   goal.step_ = step;
   goal.next_ = next;
   goal.later_ = later;
@@ -235,8 +247,9 @@ stage_goal stage_goal::of_step(bound_target const& target,
 
 stage_goal stage_goal::of_piece_capture(bound_target const& target, colour side,
                                         piece_class taken,
-                                        plan_state const& next) {
+                                        plan_state const& next, checks given) {
   stage_goal goal(target);
+  goal.checks_ = given;
   goal.kind_ = kind::piece_capture;
   goal.step_.side = side;
   goal.step_.taken = taken;
@@ -358,10 +371,12 @@ bool stage_goal::reached(chess_move move, board_position const& after) const {
                                  square_bit(wanted.man.square)) != 0;
                        });
   }
-  // A step that gives check may leave the other side only captures to
-  // answer it, which the next stage cannot make: a step gives none.
+  // A step that gives check may leave the other side only captures or
+  // promotions to answer it, which the next stage may not make.
   return (move.is_capture() || move.is_promotion()) &&
-         plan_state_of(after) == next_ && !in_check(after);
+         plan_state_of(after) == next_ &&
+         (!in_check(after) ||
+          (checks_ == checks::answerable && has_quiet_answer(after)));
 }
 
 // A pawn pushed past the furthest square its side's pawns hold on its file

@@ -21,15 +21,22 @@ namespace wendle {
 
 class stage_goal {
 public:
+  // Whether the capture or promotion that ends a step may give check:
+  // never, or where the other side can answer it by a move that neither
+  // captures nor promotes (the only moves the next stage may make).
+  enum class checks : std::uint8_t { none, answerable };
+
   // A step of the sequence, with next the state it leads to; later: the
   // steps after it (later_count of them), which the moves on the way must
   // not rule out.
   static stage_goal of_step(bound_target const& target,
                             capture_step const& step, plan_state const& next,
-                            capture_step const* later, int later_count);
+                            capture_step const* later, int later_count,
+                            checks given);
   // A capture by a piece of side of a man of the other side's class.
   static stage_goal of_piece_capture(bound_target const& target, colour side,
-                                     piece_class taken, plan_state const& next);
+                                     piece_class taken, plan_state const& next,
+                                     checks given);
   // The target itself, by the proof-game search's guide.
   static stage_goal of_home(bound_target const& target);
   // Men of the target (at most two, one a side) brought to their squares,
@@ -72,6 +79,7 @@ private:
   bound_target const* target_;
   guide_plies guide_;
   kind kind_ = kind::step;
+  checks checks_ = checks::none;
   capture_step step_{};
   plan_state next_{};
   capture_step const* later_ = nullptr;
