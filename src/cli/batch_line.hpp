@@ -31,7 +31,7 @@ struct batch_request {
 
 // The most a line's output can need beyond what it echoes: its input text
 // and its file name, each byte of which takes 6 at most (\u00XX in JSON).
-// (A proof game takes 11 characters a ply at most, 1,320 in all.)
+// (A proof game takes 11 characters a ply at most, 2,640 in all.)
 inline constexpr std::size_t batch_line_room = 6144;
 constexpr std::size_t batch_output_room(std::size_t line_length,
                                         std::size_t file_length) {
