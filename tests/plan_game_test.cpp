@@ -224,6 +224,33 @@ TEST(plan_search, makes_a_step_from_a_given_position) {
   EXPECT_FALSE(in_check(last));
 }
 
+TEST(plan_search, hands_out_the_line_to_the_nearest_position_when_stopped) {
+  // Too little work to promote: the line to the position nearest the step
+  // must replay from the stage's start and end where the goal sees it
+  // nearer than the start.
+  board_position const start = position_of("4k3/8/8/8/8/8/P7/4K3 w - -");
+  bound_target const target = make_bound_target(start);
+  capture_step const promotes{
+      step_kind::promotion, colour::white,     0, 0, 0, 0,
+      piece_class::queen,   piece_class::queen};
+  plan_state const next = after_step(plan_state_of(start), promotes);
+  stage_goal goal = stage_goal::of_step(target, promotes, next, nullptr, 0,
+                                        stage_goal::checks::none);
+  std::array<chess_move, most_proof_plies> line{};
+  long nodes = 0;
+  constexpr int first_ply = 3;
+  plan_closest closest;
+  ASSERT_EQ(
+      plan_search({&shared_table(), 30, first_ply, most_proof_plies, 0, 6},
+                  start, goal, nodes, line.data(), &closest),
+      -1);
+  ASSERT_GT(closest.plies, first_ply);
+  board_position last;
+  ASSERT_TRUE(replays(start, line.data(), first_ply, closest.plies, last));
+  EXPECT_EQ(goal.estimate(last), closest.estimate);
+  EXPECT_LT(closest.estimate, goal.estimate(start));
+}
+
 TEST(plan_search, finds_no_step_a_pawn_in_the_way_rules_out) {
   // White's a-pawn cannot pass black's: no move brings the step nearer, so
   // the search ends with work to spare.
