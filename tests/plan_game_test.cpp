@@ -200,26 +200,39 @@ TEST(plan_routes, go_round_walls_and_count_the_men_in_the_way) {
   }
 }
 
-TEST(plan_search, makes_a_step_from_a_given_position) {
-  board_position const start = position_of("4k3/8/8/8/8/8/P7/4K3 w - -");
-  bound_target const target = make_bound_target(start);
-  capture_step const promotes{
+// A stage that promotes the white a-pawn, from a board of the caller's;
+// built in place, as the goal keeps the target's address.
+struct a_pawn_promotion {
+  explicit a_pawn_promotion(char const* fen)
+      : start(position_of(fen)), target(make_bound_target(start)),
+        next(after_step(plan_state_of(start), promotes)),
+        goal(stage_goal::of_step(target, promotes, next, nullptr, 0,
+                                 stage_goal::checks::none)) {}
+  a_pawn_promotion(a_pawn_promotion const&) = delete;
+  a_pawn_promotion& operator=(a_pawn_promotion const&) = delete;
+
+  static constexpr capture_step promotes{
       step_kind::promotion, colour::white,     0, 0, 0, 0,
       piece_class::queen,   piece_class::queen};
-  plan_state const next = after_step(plan_state_of(start), promotes);
-  stage_goal goal = stage_goal::of_step(target, promotes, next, nullptr, 0,
-                                        stage_goal::checks::none);
+  board_position start;
+  bound_target target;
+  plan_state next;
+  stage_goal goal;
   std::array<chess_move, most_proof_plies> line{};
   long nodes = 0;
+};
+
+TEST(plan_search, makes_a_step_from_a_given_position) {
+  a_pawn_promotion stage("4k3/8/8/8/8/8/P7/4K3 w - -");
   constexpr int first_ply = 7; // the plies of a game before the stage
   int const plies =
       plan_search({&shared_table(), 100000, first_ply, most_proof_plies, 0, 6},
-                  start, goal, nodes, line.data());
+                  stage.start, stage.goal, stage.nodes, stage.line.data());
   ASSERT_GT(plies, first_ply);
   board_position last;
-  ASSERT_TRUE(replays(start, line.data(), first_ply, plies, last));
-  EXPECT_TRUE(line[static_cast<std::size_t>(plies - 1)].is_promotion());
-  EXPECT_EQ(plan_state_of(last), next);
+  ASSERT_TRUE(replays(stage.start, stage.line.data(), first_ply, plies, last));
+  EXPECT_TRUE(stage.line[static_cast<std::size_t>(plies - 1)].is_promotion());
+  EXPECT_EQ(plan_state_of(last), stage.next);
   EXPECT_EQ(count_of(last.of(colour::white, man_kind::queen)), 1);
   EXPECT_FALSE(in_check(last));
 }
@@ -228,47 +241,32 @@ TEST(plan_search, hands_out_the_line_to_the_nearest_position_when_stopped) {
   // Too little work to promote: the line to the position nearest the step
   // must replay from the stage's start and end where the goal sees it
   // nearer than the start.
-  board_position const start = position_of("4k3/8/8/8/8/8/P7/4K3 w - -");
-  bound_target const target = make_bound_target(start);
-  capture_step const promotes{
-      step_kind::promotion, colour::white,     0, 0, 0, 0,
-      piece_class::queen,   piece_class::queen};
-  plan_state const next = after_step(plan_state_of(start), promotes);
-  stage_goal goal = stage_goal::of_step(target, promotes, next, nullptr, 0,
-                                        stage_goal::checks::none);
-  std::array<chess_move, most_proof_plies> line{};
-  long nodes = 0;
+  a_pawn_promotion stage("4k3/8/8/8/8/8/P7/4K3 w - -");
   constexpr int first_ply = 3;
   plan_closest closest;
   ASSERT_EQ(
       plan_search({&shared_table(), 30, first_ply, most_proof_plies, 0, 6},
-                  start, goal, nodes, line.data(), &closest),
+                  stage.start, stage.goal, stage.nodes, stage.line.data(),
+                  &closest),
       -1);
   ASSERT_GT(closest.plies, first_ply);
   board_position last;
-  ASSERT_TRUE(replays(start, line.data(), first_ply, closest.plies, last));
-  EXPECT_EQ(goal.estimate(last), closest.estimate);
-  EXPECT_LT(closest.estimate, goal.estimate(start));
+  ASSERT_TRUE(
+      replays(stage.start, stage.line.data(), first_ply, closest.plies, last));
+  EXPECT_EQ(stage.goal.estimate(last), closest.estimate);
+  EXPECT_LT(closest.estimate, stage.goal.estimate(stage.start));
 }
 
 TEST(plan_search, finds_no_step_a_pawn_in_the_way_rules_out) {
   // White's a-pawn cannot pass black's: no move brings the step nearer, so
   // the search ends with work to spare.
-  board_position const start = position_of("4k3/8/8/8/p7/8/P7/4K3 w - -");
-  bound_target const target = make_bound_target(start);
-  capture_step const promotes{
-      step_kind::promotion, colour::white,     0, 0, 0, 0,
-      piece_class::queen,   piece_class::queen};
-  plan_state const next = after_step(plan_state_of(start), promotes);
-  stage_goal goal = stage_goal::of_step(target, promotes, next, nullptr, 0,
-                                        stage_goal::checks::none);
-  std::array<chess_move, most_proof_plies> line{};
-  long nodes = 0;
+  a_pawn_promotion stage("4k3/8/8/8/p7/8/P7/4K3 w - -");
   constexpr long limit = 100000;
   EXPECT_EQ(plan_search({&shared_table(), limit, 0, most_proof_plies, 0, 6},
-                        start, goal, nodes, line.data()),
+                        stage.start, stage.goal, stage.nodes,
+                        stage.line.data()),
             -1);
-  EXPECT_LT(nodes, limit);
+  EXPECT_LT(stage.nodes, limit);
 }
 
 // Every game handed out is legal move by move, keeps the rules and ends on
