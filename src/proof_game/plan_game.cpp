@@ -36,6 +36,7 @@
 
 #include "core/attacks.hpp"
 #include "moves/play_move.hpp"
+#include "proof_game/best_first_store.hpp"
 #include "proof_game/game_rules.hpp"
 #include "proof_game/plan_model.hpp"
 #include "proof_game/plan_search.hpp"
@@ -143,10 +144,7 @@ bool planner::stage(stage_goal& goal, int weight, long stop_at, searches how) {
 void planner::play_line(int plies) {
   for (int ply = game_.plies; ply < plies; ++ply) {
     chess_move const move = line_[ply];
-    bool const resets =
-        move.is_capture() || man_on(game_.position, game_.position.side_to_move,
-                                    move.from()) == man_kind::pawn;
-    game_.quiet = resets ? 0 : game_.quiet + 1;
+    game_.quiet = resets_quiet(game_.position, move) ? 0 : game_.quiet + 1;
     game_.position = position_after(game_.position, move);
   }
   game_.plies = plies;

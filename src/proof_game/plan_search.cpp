@@ -26,6 +26,8 @@ public:
       : run_(run), store_(*run.memory), goal_(goal), nodes_(nodes) {}
 
   int search(board_position const& start, chess_move* line);
+  // The line to the position nearest the goal, as plan_closest says.
+  void write_closest(plan_closest& closest, chess_move* line) const;
 
 private:
   // Pushes the moves of the expanded position at index; the index of the
@@ -42,10 +44,6 @@ private:
   int closest_estimate_ = unreachable_plies;
   int closest_parent_ = -1;
   chess_move closest_move_{0};
-
-public:
-  // The line to that position, as plan_closest says.
-  void write_closest(plan_closest& closest, chess_move* line) const;
 };
 
 void stage_search::write_closest(plan_closest& closest,
