@@ -139,6 +139,58 @@ TEST(plan_model, follows_each_kind_of_step) {
   EXPECT_EQ(black_pieces(promoted, piece_class::rook), 3);
 }
 
+TEST(plan_model, follows_each_pawn_to_its_place_after_the_steps) {
+  // Files a to d: a2 a7, b2 b7, c2 c7, d2 d7 as at the start.
+  plan_state const start = plan_state_of(standard_start());
+  struct fate_case {
+    char const* what;
+    capture_step step;
+    // Where the pawns of the a- to d-files end up, by file and place; -1
+    // off the file.
+    std::array<std::array<int, 2>, 4> places;
+  };
+  std::array<fate_case, 5> const cases{{
+      {"a piece takes b7",
+       {step_kind::piece_takes_pawn, colour::white, 1, 0, 1, 1},
+       {{{0, 1}, {0, -1}, {0, 1}, {0, 1}}}},
+      {"bxa7: the a-pawn stays, b2 leaves, a7 is taken",
+       {step_kind::pawn_takes_pawn, colour::white, 1, 0, 0, 1},
+       {{{0, -1}, {-1, 0}, {0, 1}, {0, 1}}}},
+      {"cxb taking a piece below b2: b2 and b7 go up a place",
+       {step_kind::pawn_takes_piece, colour::white, 2, 0, 1, 0,
+        piece_class::knight},
+       {{{0, 1}, {1, 2}, {-1, 0}, {0, 1}}}},
+      {"cxd taking a piece between d2 and d7",
+       {step_kind::pawn_takes_piece, colour::white, 2, 0, 3, 1,
+        piece_class::knight},
+       {{{0, 1}, {0, 1}, {-1, 0}, {0, 2}}}},
+      {"d7 takes on c and promotes",
+       {step_kind::promotion_capture, colour::black, 3, 1, 2, 0,
+        piece_class::rook, piece_class::queen},
+       {{{0, 1}, {0, 1}, {0, 1}, {0, -1}}}},
+  }};
+  for (fate_case const& test : cases) {
+    pawn_places const places = places_after(start, &test.step, 1);
+    for (std::size_t file = 0; file < 4; ++file) {
+      for (std::size_t place = 0; place < 2; ++place) {
+        int const wanted = test.places[file][place];
+        EXPECT_EQ(places[file][place], wanted < 0 ? off_file : wanted)
+            << test.what << ": file " << file << " place " << place;
+      }
+    }
+  }
+  // Two steps: after bxa7, the a-pawn promotes; the b-file's black pawn
+  // is then the only one left of the two files.
+  std::array<capture_step, 2> const two{{
+      {step_kind::pawn_takes_pawn, colour::white, 1, 0, 0, 1},
+      {step_kind::promotion, colour::white, 0, 1, 0, 1},
+  }};
+  pawn_places const places = places_after(start, two.data(), 2);
+  EXPECT_EQ(places[0][0], 0);
+  EXPECT_EQ(places[0][1], off_file);
+  EXPECT_EQ(places[1][1], 0);
+}
+
 TEST(plan_routes, match_the_empty_board_without_walls) {
   route_cache routes;
   for (man_kind const kind : {man_kind::king, man_kind::queen, man_kind::rook,
@@ -206,8 +258,8 @@ struct a_pawn_promotion {
   explicit a_pawn_promotion(char const* fen)
       : start(position_of(fen)), target(make_bound_target(start)),
         next(after_step(plan_state_of(start), promotes)),
-        goal(stage_goal::of_step(target, promotes, next, nullptr, 0,
-                                 stage_goal::checks::none)) {}
+        goal(stage_goal::of_step(target, promotes, plan_state_of(start), next,
+                                 nullptr, 0, stage_goal::checks::none)) {}
   a_pawn_promotion(a_pawn_promotion const&) = delete;
   a_pawn_promotion& operator=(a_pawn_promotion const&) = delete;
 
@@ -267,6 +319,101 @@ TEST(plan_search, finds_no_step_a_pawn_in_the_way_rules_out) {
                         stage.line.data()),
             -1);
   EXPECT_LT(stage.nodes, limit);
+}
+
+chess_move legal_move(board_position const& position, board_square from,
+                      board_square arrival) {
+  move_list moves;
+  generate_legal_moves(position, moves);
+  chess_move const* const found =
+      std::find_if(moves.begin(), moves.end(), [&](chess_move move) {
+        return move.from() == from && move.to() == arrival;
+      });
+  EXPECT_NE(found, moves.end()) << from << "-" << arrival;
+  return found == moves.end() ? chess_move{} : *found;
+}
+
+TEST(stage_goal, keeps_pawns_short_of_their_squares_in_the_target) {
+  // The target holds white pawns on c3 and c6: the pawn now on c2 stays
+  // the lower one, so it may not pass c3, though the file's furthest
+  // target pawn stands on c6. The a-pawn, which the step promotes, is free.
+  board_position const board = position_of("4k3/8/8/2P5/8/8/P1P5/4K3 w - -");
+  bound_target const target =
+      make_bound_target(position_of("4k3/8/2P5/8/8/2P5/8/4K3 w - -"));
+  constexpr capture_step promotes{
+      step_kind::promotion, colour::white,     0, 0, 0, 0,
+      piece_class::queen,   piece_class::queen};
+  plan_state const before = plan_state_of(board);
+  plan_state const next = after_step(before, promotes);
+  stage_goal const step = stage_goal::of_step(
+      target, promotes, before, next, nullptr, 0, stage_goal::checks::none);
+  stage_goal const piece_capture =
+      stage_goal::of_piece_capture(target, colour::white, piece_class::knight,
+                                   before, stage_goal::checks::none);
+  constexpr board_square square_a2 = 8;
+  constexpr board_square square_a4 = 24;
+  constexpr board_square square_c2 = 10;
+  constexpr board_square square_c3 = 18;
+  constexpr board_square square_c4 = 26;
+  constexpr board_square square_c5 = 34;
+  constexpr board_square square_c6 = 42;
+  for (stage_goal const* goal : {&step, &piece_capture}) {
+    EXPECT_TRUE(goal->allows(board, legal_move(board, square_c2, square_c3)));
+    EXPECT_FALSE(goal->allows(board, legal_move(board, square_c2, square_c4)));
+    EXPECT_TRUE(goal->allows(board, legal_move(board, square_c5, square_c6)));
+  }
+  EXPECT_TRUE(step.allows(board, legal_move(board, square_a2, square_a4)));
+}
+
+TEST(stage_goal, takes_a_piece_where_the_file_can_keep_the_pawns_in_order) {
+  // The first step of this target's sequence has the b-pawn take a dark
+  // bishop on the c-file above black's c-pawn, which may not go past c5:
+  // only c7 will do, after ...c5 or ...c6, not c5 itself.
+  bound_target const target = make_bound_target(position_of(
+      "3nbK2/R1P1P2r/b2Rr3/2pn1b1B/1rb2p1k/1Qq4q/3N4/BQrN1R2 w - -"));
+  capture_sequence sequence;
+  capture_search_request search;
+  search.found = &sequence;
+  ASSERT_EQ(search_capture_sequence(target.position, search).verdict,
+            search_verdict::found);
+  capture_step const& first = sequence.steps[0];
+  ASSERT_EQ(first.kind, step_kind::pawn_takes_piece);
+  board_position const start = standard_start();
+  plan_state const before = plan_state_of(start);
+  plan_state const next = after_step(before, first);
+  stage_goal goal =
+      stage_goal::of_step(target, first, before, next, &first + 1,
+                          sequence.count - 1, stage_goal::checks::none);
+  std::array<chess_move, most_proof_plies> line{};
+  long nodes = 0;
+  int const plies =
+      plan_search({&shared_table(), 200000, 0, most_proof_plies, 0, 6}, start,
+                  goal, nodes, line.data());
+  ASSERT_GT(plies, 0);
+  board_position last;
+  ASSERT_TRUE(replays(start, line.data(), 0, plies, last));
+  EXPECT_EQ(plan_state_of(last), next);
+  constexpr board_square square_c7 = 50;
+  EXPECT_EQ(line[static_cast<std::size_t>(plies - 1)].to(), square_c7);
+}
+
+TEST(stage_goal, tolls_a_king_shut_out_of_its_square) {
+  // White's king on d5 is to go to b7, but black's men already home (the
+  // knights on d4, e3 and a6, the bishops on b4 and c7, the queen on e7,
+  // the rook on c3) keep it to d5 and e4: the guide, counting each man's
+  // route alone, does not see it.
+  bound_target const target = make_bound_target(position_of(
+      "1Q1b1b1N/1KbNq1p1/nN6/P1k1p3/1b1n2NP/2r1n1R1/1B5N/2qQ1b2 b - -"));
+  stage_goal guide = stage_goal::of_home(target);
+  stage_goal tolled =
+      stage_goal::of_home(target, stage_goal::estimates::guide_and_shut_kings);
+  board_position const shut = position_of(
+      "1Q1b1b1N/2bNq1p1/nN6/Pk1Kp3/1b1n2NP/2r1n1R1/1B5N/2qQ1b2 w - -");
+  EXPECT_GT(tolled.estimate(shut), guide.estimate(shut));
+  // One step from b7, the king is not shut out.
+  board_position const open = position_of(
+      "1QKb1b1N/2bNq1p1/nN6/P1k1p3/1b1n2NP/2r1n1R1/1B5N/2qQ1b2 w - -");
+  EXPECT_EQ(tolled.estimate(open), guide.estimate(open));
 }
 
 // Every game handed out is legal move by move, keeps the rules and ends on

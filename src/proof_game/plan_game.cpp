@@ -24,7 +24,8 @@
 //
 // The plan is tried twice: first, with at most half the work, with no step
 // giving check; then, with the work left, with steps that may give a check
-// the other side can answer by a quiet move.
+// the other side can answer by a quiet move, and a home stage that steers
+// round boards where a king is shut out of its square.
 //
 // Every move comes from the legal move generator, so the game is legal
 // move by move; it is replayed all the same, checked against the rules that
@@ -39,6 +40,7 @@
 #include "proof_game/best_first_store.hpp"
 #include "proof_game/game_rules.hpp"
 #include "proof_game/plan_model.hpp"
+#include "proof_game/plan_routes.hpp"
 #include "proof_game/plan_search.hpp"
 #include "proof_game/plan_stages.hpp"
 #include "wendle/capture_search.hpp"
@@ -111,6 +113,7 @@ private:
   game_so_far game_;
   long stop_at_ = 0; // the work at which the try running gives up
   stage_goal::checks checks_ = stage_goal::checks::none;
+  stage_goal::estimates home_estimates_ = stage_goal::estimates::guide;
 };
 
 bool planner::stage(stage_goal& goal, int weight, long stop_at, searches how) {
@@ -162,9 +165,11 @@ bool planner::steps(capture_sequence const& sequence) {
   plan_state state = plan_state_of(game_.position);
   for (int index = 0; index < sequence.count; ++index) {
     capture_step const& step = sequence.steps[static_cast<std::size_t>(index)];
+    plan_state const before = state;
     state = after_step(state, step);
-    stage_goal goal = stage_goal::of_step(target_, step, state, &step + 1,
-                                          sequence.count - index - 1, checks_);
+    stage_goal goal =
+        stage_goal::of_step(target_, step, before, state, &step + 1,
+                            sequence.count - index - 1, checks_);
     if (!stage(goal, step_weight, step_stop(nodes_, stop_at_)) &&
         !stage(goal, retry_weight, step_stop(nodes_, stop_at_))) {
       return false;
@@ -194,41 +199,86 @@ bool planner::piece_captures(capture_sequence const& sequence) {
 }
 
 // The order men are placed in: pawns first, the furthest advanced first
-// (a pawn below another on its file cannot go first); then pieces, the most
-// shut in by the target's men first, as a square with few ways in is
-// easy to reach while the board is open and hard once the men round it
-// stand. Kings last of all, in the home stage, so that they are never in
-// the way of a route and step out of any check on the way.
-int placing_rank(bound_target const& target, colour side,
-                 bound_target::target_man const& man) {
-  auto const square =
-      static_cast<board_square>(static_cast<std::uint8_t>(man.square));
-  if (man.kind == man_kind::pawn) {
-    return 100 - relative_rank(side, board_rank(square));
+// (a pawn below another on its file cannot go first); then the pieces, by
+// peeling the target: the piece that reaches most squares from its own
+// square with the pawns and every piece not yet peeled in place is placed
+// last of those left, and so on. A piece peeled late stands where few ways
+// lead once the men round it stand (a rook on h1 behind its knight on g1
+// is placed before the knight), so it is placed while the board is open.
+// Kings last of all, in the home stage, so that they are never in the way
+// of a route and step out of any check on the way. The ranks are each
+// target man's, in bound_target order; lower goes first.
+std::array<std::array<int, 16>, 2> placing_ranks(bound_target const& target) {
+  std::array<std::array<int, 16>, 2> ranks{};
+  square_set const pawns = target.position.of(colour::white, man_kind::pawn) |
+                           target.position.of(colour::black, man_kind::pawn);
+  square_set left = 0;
+  for (colour const side : both_colours) {
+    auto const index = static_cast<std::size_t>(index_of(side));
+    for (int man = 0; man < target.counts[index]; ++man) {
+      auto const& wanted = target.men[index][static_cast<std::size_t>(man)];
+      if (wanted.kind == man_kind::pawn) {
+        ranks[index][static_cast<std::size_t>(man)] =
+            100 - relative_rank(side, board_rank(wanted.square));
+      } else if (wanted.kind != man_kind::king) {
+        left |= square_bit(wanted.square);
+      }
+    }
   }
-  square_set const around =
-      king_moves[static_cast<std::size_t>(square)] & target.position.occupied();
-  return 200 - count_of(around);
+  for (int rank = 200 + count_of(left); left != 0; --rank) {
+    int most = -1;
+    std::size_t side = 0;
+    std::size_t man = 0;
+    for (std::size_t index = 0; index < 2; ++index) {
+      for (int candidate = 0; candidate < target.counts[index]; ++candidate) {
+        auto const& wanted =
+            target.men[index][static_cast<std::size_t>(candidate)];
+        square_set const own = square_bit(wanted.square);
+        if ((left & own) == 0) {
+          continue;
+        }
+        int const reach = count_of(reachable_squares(wanted.kind, wanted.square,
+                                                     pawns | (left & ~own)));
+        if (reach > most) {
+          most = reach;
+          side = index;
+          man = static_cast<std::size_t>(candidate);
+        }
+      }
+    }
+    ranks[side][man] = rank;
+    left &= ~square_bit(target.men[side][man].square);
+  }
+  return ranks;
 }
 
 bool planner::placing() {
   using wanted_man = stage_goal::wanted_man;
   std::array<std::array<wanted_man, 16>, 2> order{};
   std::array<int, 2> counts{};
+  auto const ranks = placing_ranks(target_);
   for (colour const side : both_colours) {
     auto const index = static_cast<std::size_t>(index_of(side));
+    // The target men by rank, then by their order in bound_target.
+    std::array<int, 16> by_rank{};
     for (int man = 0; man < target_.counts[index]; ++man) {
-      auto const& wanted = target_.men[index][static_cast<std::size_t>(man)];
+      by_rank[static_cast<std::size_t>(man)] = man;
+    }
+    auto const rank_of = [&](int man) {
+      return ranks[index][static_cast<std::size_t>(man)] * 16 + man;
+    };
+    std::sort(by_rank.begin(), by_rank.begin() + target_.counts[index],
+              [&](int first, int second) {
+                return rank_of(first) < rank_of(second);
+              });
+    for (int place = 0; place < target_.counts[index]; ++place) {
+      auto const& wanted = target_.men[index][static_cast<std::size_t>(
+          by_rank[static_cast<std::size_t>(place)])];
       if (wanted.kind != man_kind::king) {
         order[index][static_cast<std::size_t>(counts[index]++)] = {side,
                                                                    wanted};
       }
     }
-    std::sort(order[index].begin(), order[index].begin() + counts[index],
-              [&](wanted_man const& first, wanted_man const& second) {
-                return placing_rank(target_, side, first.man) <
-                       placing_rank(target_, side, second.man);
-              });
   }
   square_set placed = 0;
   for (int index = 0; index < std::max(counts[0], counts[1]); ++index) {
@@ -264,7 +314,7 @@ bool planner::homecoming() {
     return true;
   }
   game_so_far const before = game_;
-  stage_goal home = stage_goal::of_home(target_);
+  stage_goal home = stage_goal::of_home(target_, home_estimates_);
   if (stage(home, home_weight, stop_at_, searches::in_segments)) {
     return true;
   }
@@ -309,6 +359,11 @@ int planner::run() {
        {stage_goal::checks::none, stage_goal::checks::answerable}) {
     game_ = game_so_far{};
     checks_ = given;
+    // The two tries' home stages steer differently, as each finds games
+    // the other misses: a toll for shut-out kings in both finds fewer.
+    home_estimates_ = given == stage_goal::checks::none
+                          ? stage_goal::estimates::guide
+                          : stage_goal::estimates::guide_and_shut_kings;
     stop_at_ =
         given == stage_goal::checks::none ? first_stop : request_.stop_at;
     if (steps(sequence) && piece_captures(sequence) && homecoming() &&

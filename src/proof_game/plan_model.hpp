@@ -37,4 +37,13 @@ plan_state after_step(plan_state state, capture_step const& step);
 plan_state after_piece_captures(plan_state state,
                                 capture_sequence const& sequence);
 
+// Where each pawn of a state's files ends up once the steps are made: by
+// file and place in the state, its place on the same file after the last
+// step, or off_file where a step takes it, promotes it or moves it off its
+// file.
+using pawn_places = std::array<std::array<std::uint8_t, 8>, 8>;
+inline constexpr std::uint8_t off_file = 255;
+pawn_places places_after(plan_state const& state, capture_step const* steps,
+                         int count);
+
 } // namespace wendle

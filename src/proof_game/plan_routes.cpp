@@ -146,6 +146,20 @@ int blocked_routes::run(square_set from, board_square arrival) {
 
 } // namespace
 
+square_set reachable_squares(man_kind kind, board_square from,
+                             square_set walls) {
+  square_set reached = square_bit(from);
+  for (square_set frontier = reached; frontier != 0;) {
+    square_set next = 0;
+    for (square_set left = frontier; left != 0; left &= left - 1) {
+      next |= piece_reach(kind, std::countr_zero(left), walls);
+    }
+    frontier = next & ~walls & ~reached;
+    reached |= frontier;
+  }
+  return reached;
+}
+
 int blocked_route_moves(man_kind kind, square_set from, board_square arrival,
                         route_board const& board) {
   blocked_routes search(kind, board);

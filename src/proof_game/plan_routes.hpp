@@ -27,6 +27,11 @@ struct route_board {
 int blocked_route_moves(man_kind kind, square_set from, board_square arrival,
                         route_board const& board);
 
+// The squares a piece of the kind (not a pawn) can reach from from in any
+// number of moves, never passing or landing on walls.
+square_set reachable_squares(man_kind kind, board_square from,
+                             square_set walls);
+
 class route_cache {
 public:
   // The fewest moves of a piece of the kind (not a pawn) from from to

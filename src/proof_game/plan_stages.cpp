@@ -8,6 +8,8 @@
 
 #include "proof_game/plan_stages.hpp"
 
+#include "capture_search/file_codes.hpp"
+#include "core/attacks.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/play_move.hpp"
 #include "proof_game/plan_routes.hpp"
@@ -18,6 +20,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 
 namespace wendle {
 
@@ -26,6 +29,14 @@ namespace {
 // The toll of a man standing where a pawn must pass, or of a pawn of the
 // file it takes onto out of its place there: moves to clear the way.
 constexpr int in_the_way = 2;
+
+// The toll in plies of a king shut out of its square (king_shut_out): a
+// man that shuts it out steps away and back, a move each way, with the
+// other side's moves between; a toll of 8 (on the open lines of a uniform
+// sample, in the second try only: 129 games against 123 with none, 125 in
+// the first try only, 113 in both) steers the search round such boards
+// without ruling them out.
+constexpr int shut_king_toll = 8;
 
 man_kind kind_of(piece_class wanted) {
   switch (wanted) {
@@ -113,33 +124,121 @@ int pushes_cost(board_position const& board, board_square square, colour side,
   return cost;
 }
 
-// A pawn at square of side takes on the file of into, at the place there
-// it names, a man of the other side of class taken: the least over the
-// squares it may take on.
-int pawn_capture_moves(route_cache& routes, board_position const& board,
-                       colour side, board_square square, file_place into,
-                       piece_class taken) {
-  int const step = pawn_direction(side);
-  int const last = relative_rank(side, 8);
-  int best = unreachable_plies;
-  for (int pushes = 0;; ++pushes) {
+// The furthest rank (in side's count) a step stage lets the side's pawns
+// on file go to: the furthest the target holds them on that file, or the
+// fourth where it holds none. A pawn pushed past the furthest of its
+// side's pawns on its file in the target can end there only by leaving
+// the file later, which the steps may not give it; on a file where the
+// target holds none of the side's pawns, a push to the fourth rank opens
+// lines all the same.
+int furthest_rank(board_position const& target, colour side, int file) {
+  int furthest = 4;
+  bool held = false;
+  for (square_set pawns =
+           target.of(side, man_kind::pawn) &
+           (square_set{0x0101010101010101U} << static_cast<unsigned>(file));
+       pawns != 0; pawns &= pawns - 1) {
+    int const rank = relative_rank(side, board_rank(std::countr_zero(pawns)));
+    furthest = held ? std::max(furthest, rank) : rank;
+    held = true;
+  }
+  return furthest;
+}
+
+// Where a pawn takes onto another file after some pushes, for a step that
+// takes a piece.
+struct pawn_taking {
+  board_position const& board;
+  board_position const& target;
+  pawn_places const& limits;
+  int landing; // the furthest rank it may take on, in its side's count
+  colour side;
+  board_square square;
+  file_place into;
+
+  // The square taken on after the pushes, and the moves of its own and
+  // the file's pawns that it costs: -1 where that square is ruled out,
+  // last where no square after it can be either.
+  struct square_cost {
+    board_square arrival;
+    int moves;
+    bool last;
+  };
+  [[nodiscard]] square_cost after(int pushes) const {
+    int const step = pawn_direction(side);
     board_square const before = square + pushes * step;
     board_square const arrival =
         board_square_at(into.file, board_rank(before)) + step;
-    if (board_rank(arrival) == last) {
-      break; // that would be a promotion, another step
-    }
+    // Further on, a promotion (another step), a pawn in the way, or
+    // higher than the pawn may stay.
     int const way = pushes_cost(board, square, side, pushes);
-    if (way < 0) {
+    if (board_rank(arrival) == relative_rank(side, 8) || way < 0 ||
+        relative_rank(side, board_rank(arrival)) > landing) {
+      return {arrival, -1, true};
+    }
+    int const fit = fit_pushes(arrival);
+    return {arrival, fit < 0 ? -1 : way + fit, false};
+  }
+
+private:
+  // The pushes that leave exactly the place's number of the file's pawns
+  // below arrival and none on it, or -1 where none do. Pawns keep their
+  // order on a file, so the lowest of them must end below and the rest
+  // above; a pawn goes only forward, and no further than its limit (or,
+  // where the steps move it later, furthest_rank) lets it, so a white pawn
+  // above arrival that must be below it, a black one below that must be
+  // above, or a push past the limit rules the square out.
+  [[nodiscard]] int fit_pushes(board_square arrival) const {
+    int const level = board_rank(arrival);
+    int pushes = 0;
+    int index = 0;
+    for (square_set pawns = pawns_on_file(board, into.file); pawns != 0;
+         pawns &= pawns - 1, ++index) {
+      board_square const held = std::countr_zero(pawns);
+      int const rank = board_rank(held);
+      bool const below = index < into.place;
+      if ((below && rank < level) || (!below && rank > level)) {
+        continue;
+      }
+      colour const owner =
+          (board.of(colour::white, man_kind::pawn) & square_bit(held)) != 0
+              ? colour::white
+              : colour::black;
+      if ((owner == colour::white) == below) {
+        return -1;
+      }
+      int const stop = below ? level - 1 : level + 1;
+      int const limit = limits[static_cast<std::size_t>(into.file)]
+                              [static_cast<std::size_t>(index)];
+      if (relative_rank(owner, stop) >
+          (limit < 8 ? limit : furthest_rank(target, owner, into.file))) {
+        return -1;
+      }
+      pushes += std::abs(stop - rank);
+    }
+    return pushes;
+  }
+};
+
+// A pawn takes a man of the other side of class taken: the least over the
+// squares it may take on.
+int pawn_capture_moves(route_cache& routes, pawn_taking const& taking,
+                       piece_class taken) {
+  int best = unreachable_plies;
+  for (int pushes = 0;; ++pushes) {
+    pawn_taking::square_cost const cost = taking.after(pushes);
+    if (cost.last) {
       break;
     }
-    square_set const below =
-        pawns_on_file(board, into.file) & (square_bit(arrival) - 1);
-    int const misplaced = std::abs(count_of(below) - into.place);
-    int const victim =
-        nearest_of_class(routes, board, opponent_of(side), taken, arrival);
-    int const own = (board.all_of(side) & square_bit(arrival)) != 0 ? 1 : 0;
-    best = std::min(best, way + in_the_way * misplaced + victim + own + 1);
+    if (cost.moves < 0) {
+      continue;
+    }
+    int const victim = nearest_of_class(
+        routes, taking.board, opponent_of(taking.side), taken, cost.arrival);
+    int const own =
+        (taking.board.all_of(taking.side) & square_bit(cost.arrival)) != 0 ? 1
+                                                                           : 0;
+    best = std::min(best, cost.moves + victim + own + 1);
   }
   return best;
 }
@@ -150,15 +249,22 @@ int pawn_capture_moves(route_cache& routes, board_position const& board,
 // every pawn between them on the victim's file and leave the taker below
 // every pawn ahead of it on its own; where none does, the step is lost.
 // Between those, the pushes of both number the same for every rank.
+struct pawn_pair {
+  board_square taker;
+  board_square victim;
+  int landing = 8; // the furthest rank the taker may take on, in its count
+};
 int pawn_pawn_moves(board_position const& board, colour side,
-                    board_square square, board_square victim) {
+                    pawn_pair const& pair) {
+  board_square const square = pair.taker;
+  board_square const victim = pair.victim;
   auto const rank_of = [side](board_square held) {
     return relative_rank(side, board_rank(held));
   };
   int const from = rank_of(square);
   int const meeting = rank_of(victim);
   int lowest = from + 1;
-  int highest = meeting;
+  int highest = std::min(meeting, pair.landing);
   for (square_set pawns = pawns_on_file(board, board_file(victim)); pawns != 0;
        pawns &= pawns - 1) {
     int const rank = rank_of(std::countr_zero(pawns));
@@ -217,7 +323,97 @@ bool pawns_can_meet(board_position const& board, capture_step const& step) {
       pawn_at_place(board, {step.from, step.from_place});
   board_square const victim = pawn_at_place(board, {step.to, step.place});
   return square == no_square || victim == no_square ||
-         pawn_pawn_moves(board, step.side, square, victim) < unreachable_plies;
+         pawn_pawn_moves(board, step.side, {square, victim}) <
+             unreachable_plies;
+}
+
+// The furthest rank (in its side's count) each pawn of state may be pushed
+// to while the steps are made: its square in the target where they leave
+// it on its file, as no move takes a pawn back; 8 where a step takes it,
+// promotes it or moves it off the file.
+pawn_places pawn_limits(plan_state const& state, board_position const& target,
+                        capture_step const* steps, int count) {
+  pawn_places const places = places_after(state, steps, count);
+  pawn_places limits{};
+  for (int file = 0; file < 8; ++file) {
+    auto const index = static_cast<std::size_t>(file);
+    // The target's pawns of the file, from rank 1 upward.
+    std::array<board_square, 8> held{};
+    int count_held = 0;
+    for (square_set pawns = pawns_on_file(target, file);
+         pawns != 0 && count_held < 8; pawns &= pawns - 1) {
+      held[static_cast<std::size_t>(count_held++)] = std::countr_zero(pawns);
+    }
+    limits[index].fill(8);
+    unsigned const code = state.files[index];
+    for (int place = 0; place < file_code::length(code); ++place) {
+      int const final = places[index][static_cast<std::size_t>(place)];
+      colour const owner = file_code::colour_at(code, place) != 0
+                               ? colour::black
+                               : colour::white;
+      // A sequence that leads to the target leaves the pawn where the
+      // target holds one of its colour; anything else is left free.
+      if (final != off_file && final < count_held &&
+          (target.of(owner, man_kind::pawn) &
+           square_bit(held[static_cast<std::size_t>(final)])) != 0) {
+        limits[index][static_cast<std::size_t>(place)] =
+            static_cast<std::uint8_t>(relative_rank(
+                owner, board_rank(held[static_cast<std::size_t>(final)])));
+      }
+    }
+  }
+  return limits;
+}
+
+// The place among its file's pawns of the pawn on square.
+int place_on_file(board_position const& board, board_square square) {
+  return count_of(pawns_on_file(board, board_file(square)) &
+                  (square_bit(square) - 1));
+}
+
+// Whether the side's king, away from its target square, is shut out of it
+// by the men that stand on their own target squares (and the pawns) and by
+// the squares the other side's such men attack. The home stage makes no
+// capture, so one of those men must step away and back first: moves the
+// guide does not see, as it counts each man's route alone.
+bool king_shut_out(board_position const& now, board_position const& target,
+                   colour side) {
+  square_set const king = now.of(side, man_kind::king);
+  square_set const goal = target.of(side, man_kind::king);
+  if (king == 0 || goal == 0 || (king & goal) != 0) {
+    return false;
+  }
+  constexpr std::array<man_kind, 4> pieces{man_kind::queen, man_kind::rook,
+                                           man_kind::bishop, man_kind::knight};
+  square_set const home = std::accumulate(
+      pieces.begin(), pieces.end(), all_pawns(now),
+      [&](square_set men, man_kind kind) {
+        return men |
+               (now.of(colour::white, kind) & target.of(colour::white, kind)) |
+               (now.of(colour::black, kind) & target.of(colour::black, kind));
+      });
+  colour const other = opponent_of(side);
+  square_set const guards = home & now.all_of(other);
+  square_set reached = king;
+  for (square_set frontier = king; frontier != 0;) {
+    square_set next = 0;
+    for (square_set left = frontier; left != 0; left &= left - 1) {
+      next |= king_moves[static_cast<std::size_t>(std::countr_zero(left))];
+    }
+    next &= ~reached & ~home;
+    if ((next & goal) != 0) {
+      return false;
+    }
+    reached |= next;
+    frontier = 0;
+    for (square_set left = next; left != 0; left &= left - 1) {
+      board_square const square = std::countr_zero(left);
+      if ((attackers_of(now, square, other) & guards) == 0) {
+        frontier |= square_bit(square);
+      }
+    }
+  }
+  return true;
 }
 
 // Whether the side to move has a legal move that neither captures nor
@@ -233,10 +429,17 @@ bool has_quiet_answer(board_position const& position) {
 } // namespace
 
 stage_goal stage_goal::of_step(bound_target const& target,
-                               capture_step const& step, plan_state const& next,
+                               capture_step const& step,
+                               plan_state const& before, plan_state const& next,
                                capture_step const* later, int later_count,
                                checks given) {
   stage_goal goal(target);
+  goal.furthest_ = pawn_limits(before, target.position, &step, later_count + 1);
+  if (step.kind == step_kind::pawn_takes_pawn ||
+      step.kind == step_kind::pawn_takes_piece) {
+    goal.landing_furthest_ = pawn_limits(next, target.position, later,
+                                         later_count)[step.to][step.place];
+  }
   goal.checks_ = given;
   goal.step_ = step;
   goal.next_ = next;
@@ -251,15 +454,17 @@ stage_goal stage_goal::of_piece_capture(bound_target const& target, colour side,
   stage_goal goal(target);
   goal.checks_ = given;
   goal.kind_ = kind::piece_capture;
+  goal.furthest_ = pawn_limits(next, target.position, nullptr, 0);
   goal.step_.side = side;
   goal.step_.taken = taken;
   goal.next_ = next;
   return goal;
 }
 
-stage_goal stage_goal::of_home(bound_target const& target) {
+stage_goal stage_goal::of_home(bound_target const& target, estimates how) {
   stage_goal goal(target);
   goal.kind_ = kind::home;
+  goal.estimates_ = how;
   return goal;
 }
 
@@ -313,7 +518,17 @@ int stage_goal::placing_moves(board_position const& now,
 
 int stage_goal::estimate(board_position const& now) {
   if (kind_ == kind::home) {
-    return guide_(now);
+    int const guide = guide_(now);
+    if (guide >= unreachable_plies) {
+      return guide;
+    }
+    if (estimates_ == estimates::guide) {
+      return guide;
+    }
+    int const shut =
+        (king_shut_out(now, target_->position, colour::white) ? 1 : 0) +
+        (king_shut_out(now, target_->position, colour::black) ? 1 : 0);
+    return std::min(guide + shut_king_toll * shut, unreachable_plies);
   }
   if (kind_ == kind::place) {
     int moves = 0;
@@ -344,11 +559,19 @@ int stage_goal::moves_from(board_position const& now, board_square square) {
     board_square const victim = pawn_at_place(now, {step_.to, step_.place});
     return victim == no_square
                ? unreachable_plies
-               : pawn_pawn_moves(now, step_.side, square, victim);
+               : pawn_pawn_moves(now, step_.side,
+                                 {square, victim, landing_furthest_});
   }
   case step_kind::pawn_takes_piece:
-    return pawn_capture_moves(routes_, now, step_.side, square,
-                              {step_.to, step_.place}, step_.taken);
+    return pawn_capture_moves(routes_,
+                              {now,
+                               target_->position,
+                               furthest_,
+                               landing_furthest_,
+                               step_.side,
+                               square,
+                               {step_.to, step_.place}},
+                              step_.taken);
   case step_kind::promotion:
   case step_kind::promotion_capture:
     return promotion_moves(routes_, now, step_.side, square, step_.to,
@@ -375,6 +598,8 @@ bool stage_goal::reached(chess_move move, board_position const& after) const {
   // promotions to answer it, which the next stage may not make.
   return (move.is_capture() || move.is_promotion()) &&
          plan_state_of(after) == next_ &&
+         relative_rank(opponent_of(after.side_to_move),
+                       board_rank(move.to())) <= landing_furthest_ &&
          (!in_check(after) ||
           (checks_ == checks::answerable && has_quiet_answer(after)));
 }
@@ -397,17 +622,8 @@ bool stage_goal::within_target_ranks(board_position const& before,
   if (own_pawn) {
     return true;
   }
-  int furthest = 4;
-  bool held = false;
-  for (square_set pawns =
-           target_->position.of(side, man_kind::pawn) &
-           (square_set{0x0101010101010101U} << static_cast<unsigned>(file));
-       pawns != 0; pawns &= pawns - 1) {
-    int const rank = relative_rank(side, board_rank(std::countr_zero(pawns)));
-    furthest = held ? std::max(furthest, rank) : rank;
-    held = true;
-  }
-  return relative_rank(side, board_rank(move.to())) <= furthest;
+  return relative_rank(side, board_rank(move.to())) <=
+         furthest_rank(target_->position, side, file);
 }
 
 bool stage_goal::allows(board_position const& before, chess_move move) const {
@@ -419,8 +635,18 @@ bool stage_goal::allows(board_position const& before, chess_move move) const {
   }
   // A pawn move that puts a pawn past the pawn a later step has it take
   // (or be taken by) loses that step for good: pawns go only forward.
-  if (kind_ != kind::step ||
+  if ((kind_ != kind::step && kind_ != kind::piece_capture) ||
       man_on(before, before.side_to_move, move.from()) != man_kind::pawn) {
+    return true;
+  }
+  // No move takes a pawn back, so one pushed past the square the target
+  // holds it on, where the steps leave it on its file, never gets there.
+  if (relative_rank(before.side_to_move, board_rank(move.to())) >
+      furthest_[static_cast<std::size_t>(board_file(move.from()))]
+               [static_cast<std::size_t>(place_on_file(before, move.from()))]) {
+    return false;
+  }
+  if (kind_ != kind::step) {
     return true;
   }
   if (!within_target_ranks(before, move)) {

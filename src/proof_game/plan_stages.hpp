@@ -30,15 +30,19 @@ public:
   // steps after it (later_count of them), which the moves on the way must
   // not rule out.
   static stage_goal of_step(bound_target const& target,
-                            capture_step const& step, plan_state const& next,
-                            capture_step const* later, int later_count,
-                            checks given);
+                            capture_step const& step, plan_state const& before,
+                            plan_state const& next, capture_step const* later,
+                            int later_count, checks given);
   // A capture by a piece of side of a man of the other side's class.
   static stage_goal of_piece_capture(bound_target const& target, colour side,
                                      piece_class taken, plan_state const& next,
                                      checks given);
-  // The target itself, by the proof-game search's guide.
-  static stage_goal of_home(bound_target const& target);
+  // How the home stage estimates: by the proof-game search's guide alone,
+  // or with a toll for each king shut out of its square.
+  enum class estimates : std::uint8_t { guide, guide_and_shut_kings };
+  // The target itself.
+  static stage_goal of_home(bound_target const& target,
+                            estimates how = estimates::guide);
   // Men of the target (at most two, one a side) brought to their squares,
   // with the men on the squares of placed kept where they stand.
   struct wanted_man {
@@ -87,6 +91,13 @@ private:
   std::array<wanted_man, 2> wanted_{};
   int wanted_count_ = 0;
   square_set placed_ = 0;
+  // The furthest rank (in its side's count) each pawn at the stage's start,
+  // by file and place, may be pushed to; 8 where the steps move it.
+  pawn_places furthest_{};
+  // The furthest rank the step's pawn may take on: 8 where a later step
+  // moves it again.
+  int landing_furthest_ = 8;
+  estimates estimates_ = estimates::guide;
   route_cache routes_;
 };
 
