@@ -124,19 +124,18 @@ int pushes_cost(board_position const& board, board_square square, colour side,
   return cost;
 }
 
-// The furthest rank (in side's count) a step stage lets the side's pawns
-// on file go to: the furthest the target holds them on that file, or the
-// fourth where it holds none. A pawn pushed past the furthest of its
-// side's pawns on its file in the target can end there only by leaving
-// the file later, which the steps may not give it; on a file where the
-// target holds none of the side's pawns, a push to the fourth rank opens
-// lines all the same.
+// The furthest rank (in side's count) a step stage lets a pawn of the
+// side on file go to where a later step moves it: the furthest the target
+// holds the side's pawns on that file, or the fourth where it holds none.
+// A pawn pushed past the furthest of its side's pawns on its file in the
+// target can end there only by leaving the file later, which the steps
+// may not give it; on a file where the target holds none of the side's
+// pawns, a push to the fourth rank opens lines all the same.
 int furthest_rank(board_position const& target, colour side, int file) {
   int furthest = 4;
   bool held = false;
   for (square_set pawns =
-           target.of(side, man_kind::pawn) &
-           (square_set{0x0101010101010101U} << static_cast<unsigned>(file));
+           pawns_on_file(target, file) & target.of(side, man_kind::pawn);
        pawns != 0; pawns &= pawns - 1) {
     int const rank = relative_rank(side, board_rank(std::countr_zero(pawns)));
     furthest = held ? std::max(furthest, rank) : rank;
@@ -184,10 +183,10 @@ private:
   // The pushes that leave exactly the place's number of the file's pawns
   // below arrival and none on it, or -1 where none do. Pawns keep their
   // order on a file, so the lowest of them must end below and the rest
-  // above; a pawn goes only forward, and no further than its limit (or,
-  // where the steps move it later, furthest_rank) lets it, so a white pawn
-  // above arrival that must be below it, a black one below that must be
-  // above, or a push past the limit rules the square out.
+  // above; a pawn goes only forward, and no further than its limit lets
+  // it, so a white pawn above arrival that must be below it, a black one
+  // below that must be above, or a push past the limit rules the square
+  // out.
   [[nodiscard]] int fit_pushes(board_square arrival) const {
     int const level = board_rank(arrival);
     int pushes = 0;
@@ -210,8 +209,7 @@ private:
       int const stop = below ? level - 1 : level + 1;
       int const limit = limits[static_cast<std::size_t>(into.file)]
                               [static_cast<std::size_t>(index)];
-      if (relative_rank(owner, stop) >
-          (limit < 8 ? limit : furthest_rank(target, owner, into.file))) {
+      if (relative_rank(owner, stop) > limit) {
         return -1;
       }
       pushes += std::abs(stop - rank);
@@ -435,6 +433,29 @@ stage_goal stage_goal::of_step(bound_target const& target,
                                checks given) {
   stage_goal goal(target);
   goal.furthest_ = pawn_limits(before, target.position, &step, later_count + 1);
+  // A pawn a later step moves goes no further than furthest_rank lets it;
+  // the step's own pawns (the one that moves and the one it takes) are free.
+  for (int file = 0; file < 8; ++file) {
+    auto const index = static_cast<std::size_t>(file);
+    unsigned const code = before.files[index];
+    for (int place = 0; place < file_code::length(code); ++place) {
+      std::uint8_t& limit =
+          goal.furthest_[index][static_cast<std::size_t>(place)];
+      if (limit == 8) {
+        limit = static_cast<std::uint8_t>(furthest_rank(
+            target.position,
+            file_code::colour_at(code, place) != 0 ? colour::black
+                                                   : colour::white,
+            file));
+      }
+    }
+  }
+  if (step.kind != step_kind::piece_takes_pawn) {
+    goal.furthest_[step.from][step.from_place] = 8;
+  }
+  if (step.kind == step_kind::pawn_takes_pawn) {
+    goal.furthest_[step.to][step.place] = 8;
+  }
   if (step.kind == step_kind::pawn_takes_pawn ||
       step.kind == step_kind::pawn_takes_piece) {
     goal.landing_furthest_ = pawn_limits(next, target.position, later,
@@ -609,23 +630,6 @@ bool stage_goal::reached(chess_move move, board_position const& after) const {
 // steps may not give it; the step's own pawns (the one that moves and the
 // one it takes) are free, and on a file where the target holds none of the
 // side's pawns a push to the fourth rank opens lines all the same.
-bool stage_goal::within_target_ranks(board_position const& before,
-                                     chess_move move) const {
-  colour const side = before.side_to_move;
-  board_square const from = move.from();
-  int const file = board_file(from);
-  bool const own_pawn =
-      step_.kind != step_kind::piece_takes_pawn &&
-      (from == pawn_at_place(before, {step_.from, step_.from_place}) ||
-       (step_.kind == step_kind::pawn_takes_pawn &&
-        from == pawn_at_place(before, {step_.to, step_.place})));
-  if (own_pawn) {
-    return true;
-  }
-  return relative_rank(side, board_rank(move.to())) <=
-         furthest_rank(target_->position, side, file);
-}
-
 bool stage_goal::allows(board_position const& before, chess_move move) const {
   // Castling would move a rook that may have been placed.
   if (move.is_capture() || move.is_promotion() ||
@@ -633,14 +637,13 @@ bool stage_goal::allows(board_position const& before, chess_move move) const {
       (placed_ & square_bit(move.from())) != 0) {
     return false;
   }
-  // A pawn move that puts a pawn past the pawn a later step has it take
-  // (or be taken by) loses that step for good: pawns go only forward.
   if ((kind_ != kind::step && kind_ != kind::piece_capture) ||
       man_on(before, before.side_to_move, move.from()) != man_kind::pawn) {
     return true;
   }
   // No move takes a pawn back, so one pushed past the square the target
-  // holds it on, where the steps leave it on its file, never gets there.
+  // holds it on, where the steps leave it on its file, never gets there;
+  // for the others, furthest_rank.
   if (relative_rank(before.side_to_move, board_rank(move.to())) >
       furthest_[static_cast<std::size_t>(board_file(move.from()))]
                [static_cast<std::size_t>(place_on_file(before, move.from()))]) {
@@ -649,9 +652,8 @@ bool stage_goal::allows(board_position const& before, chess_move move) const {
   if (kind_ != kind::step) {
     return true;
   }
-  if (!within_target_ranks(before, move)) {
-    return false;
-  }
+  // A pawn move that puts a pawn past the pawn a later step has it take
+  // (or be taken by) loses that step for good: pawns go only forward.
   board_position const after = position_after(before, move);
   for (int index = 0; index < later_count_; ++index) {
     capture_step const& step = later_[index];

@@ -72,10 +72,6 @@ private:
   // The moves of the step's pawn, standing at square, and of the men it
   // needs.
   int moves_from(board_position const& now, board_square square);
-  // Whether a pawn move of the side to move keeps the pawn where the
-  // target may still hold it.
-  [[nodiscard]] bool within_target_ranks(board_position const& before,
-                                         chess_move move) const;
   // The moves of the nearest man that may go to the wanted man's square.
   [[nodiscard]] int placing_moves(board_position const& now,
                                   wanted_man const& wanted) const;
@@ -92,7 +88,7 @@ private:
   int wanted_count_ = 0;
   square_set placed_ = 0;
   // The furthest rank (in its side's count) each pawn at the stage's start,
-  // by file and place, may be pushed to; 8 where the steps move it.
+  // by file and place, may be pushed to; 8 for a step's own pawns.
   pawn_places furthest_{};
   // The furthest rank the step's pawn may take on: 8 where a later step
   // moves it again.
