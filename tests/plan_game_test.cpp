@@ -1,12 +1,14 @@
 // The constructive planner: its model of files and pieces, its routes, a
 // stage's search, and the games it builds, each replayed move by move.
 
+#include "capture_search/sequence_filter.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
 #include "proof_game/game_rules.hpp"
 #include "proof_game/plan_game.hpp"
 #include "proof_game/plan_model.hpp"
+#include "proof_game/plan_ranks.hpp"
 #include "proof_game/plan_routes.hpp"
 #include "proof_game/plan_search.hpp"
 #include "proof_game/plan_stages.hpp"
@@ -38,7 +40,8 @@ board_position position_of(std::string const& fen) {
 // The end of a seeded game in which a pawn move (promotions among them) is
 // chosen six times in ten where there is one: positions with many captures
 // and promoted pieces, and a game behind each.
-board_position pawn_heavy_end(random_draws& draws, int plies) {
+board_position pawn_heavy_end(random_draws& draws, int plies,
+                              std::vector<chess_move>* played = nullptr) {
   board_position position = standard_start();
   for (int ply = 0; ply < plies; ++ply) {
     move_list moves;
@@ -57,6 +60,9 @@ board_position pawn_heavy_end(random_draws& draws, int plies) {
     if (!pawn_moves.empty() && draws.below(10) < 6) {
       move = pawn_moves[draws.below(
           static_cast<std::uint32_t>(pawn_moves.size()))];
+    }
+    if (played != nullptr) {
+      played->push_back(move);
     }
     position = position_after(position, move);
   }
@@ -189,6 +195,189 @@ TEST(plan_model, follows_each_pawn_to_its_place_after_the_steps) {
   EXPECT_EQ(places[0][0], 0);
   EXPECT_EQ(places[0][1], off_file);
   EXPECT_EQ(places[1][1], 0);
+}
+
+// The model's step for a move that captures or promotes, written from the
+// board alone; false for other moves and for en passant, which the rank
+// check leaves out. Pieces taking pieces are no step.
+constexpr square_set file_squares(int file) {
+  return square_set{0x0101010101010101U} << static_cast<unsigned>(file);
+}
+square_set all_pawns_of(board_position const& board) {
+  return board.of(colour::white, man_kind::pawn) |
+         board.of(colour::black, man_kind::pawn);
+}
+std::uint8_t place_below(board_position const& board, board_square square) {
+  return static_cast<std::uint8_t>(count_of(all_pawns_of(board) &
+                                            file_squares(board_file(square)) &
+                                            (square_bit(square) - 1)));
+}
+bool step_of(board_position const& board, chess_move move, capture_step& step,
+             bool& en_passant) {
+  colour const side = board.side_to_move;
+  man_kind const mover = man_on(board, side, move.from());
+  man_kind const victim = man_on(board, opponent_of(side), move.to());
+  auto const file = [](board_square square) {
+    return static_cast<std::uint8_t>(board_file(square));
+  };
+  en_passant = en_passant || move.kind() == move_kind::en_passant;
+  step = {};
+  step.side = side;
+  step.from = file(move.from());
+  step.from_place = place_below(board, move.from());
+  step.to = file(move.to());
+  if (move.is_capture() && victim != man_kind::pawn) {
+    step.taken = class_of(victim, move.to());
+  }
+  if (move.is_promotion()) {
+    step.kind =
+        move.is_capture() ? step_kind::promotion_capture : step_kind::promotion;
+    step.promoted = class_of(move.promoted_to(), move.to());
+    return true;
+  }
+  if (!move.is_capture() || move.kind() == move_kind::en_passant) {
+    return false;
+  }
+  step.place = place_below(board, move.to());
+  if (mover == man_kind::pawn) {
+    step.kind = victim == man_kind::pawn ? step_kind::pawn_takes_pawn
+                                         : step_kind::pawn_takes_piece;
+    return true;
+  }
+  step.kind = step_kind::piece_takes_pawn;
+  step.from = step.to;
+  step.from_place = step.place;
+  return victim == man_kind::pawn;
+}
+
+TEST(plan_ranks, a_game_s_own_steps_fit_within_their_limits) {
+  random_draws draws{5150};
+  int checked = 0;
+  for (int game = 0; game < 80; ++game) {
+    std::vector<chess_move> played;
+    board_position const end =
+        pawn_heavy_end(draws, 40 + static_cast<int>(draws.below(200)), &played);
+    capture_sequence sequence;
+    std::vector<board_position> befores;
+    std::vector<chess_move> step_moves;
+    bool en_passant = false;
+    board_position board = standard_start();
+    for (chess_move const move : played) {
+      capture_step step;
+      if (step_of(board, move, step, en_passant)) {
+        befores.push_back(board);
+        step_moves.push_back(move);
+        sequence.steps[static_cast<std::size_t>(sequence.count++)] = step;
+      }
+      board = position_after(board, move);
+    }
+    if (en_passant) {
+      continue;
+    }
+    ++checked;
+    sequence_limits limits;
+    ASSERT_TRUE(ranks_fit(sequence, end, &limits)) << "game " << game;
+    for (int index = 0; index < sequence.count; ++index) {
+      board_position const& before = befores[static_cast<std::size_t>(index)];
+      step_limits const& each = limits[static_cast<std::size_t>(index)];
+      for (square_set pawns = all_pawns_of(before); pawns != 0;
+           pawns &= pawns - 1) {
+        board_square const square = std::countr_zero(pawns);
+        colour const owner =
+            (before.of(colour::white, man_kind::pawn) & square_bit(square)) != 0
+                ? colour::white
+                : colour::black;
+        EXPECT_LE(relative_rank(owner, board_rank(square)),
+                  each.furthest[static_cast<std::size_t>(board_file(square))]
+                               [place_below(before, square)])
+            << "game " << game << " step " << index << " square " << square;
+      }
+      chess_move const move = step_moves[static_cast<std::size_t>(index)];
+      capture_step const& step =
+          sequence.steps[static_cast<std::size_t>(index)];
+      if (step.kind == step_kind::pawn_takes_pawn ||
+          step.kind == step_kind::pawn_takes_piece) {
+        EXPECT_LE(relative_rank(step.side, board_rank(move.to())), each.landing)
+            << "game " << game << " step " << index;
+      }
+    }
+  }
+  EXPECT_GE(checked, 40);
+}
+
+// A line of a uniform sample and a sequence the capture model takes for it
+// that no ranks let be played. White's c-pawn takes a knight onto the
+// b-file above Black's b-pawn (step 13), which ends on b6, so it lands on
+// b7 from c6; but it stands below Black's c-pawn, which ends on c4 and so
+// never stood above c7, and below that pawn too, White's d-pawn took onto
+// the c-file above it (step 4) and so would stand on c8.
+char const* const unplayable_line =
+    "2B1N2Q/1Qq4N/1pbBqRbb/2PQ4/r1pR2NR/5PK1/1n2qR1q/4k3 w - -";
+capture_sequence unplayable_sequence() {
+  using enum step_kind;
+  constexpr colour white = colour::white;
+  constexpr colour black = colour::black;
+  std::array<capture_step, 14> const steps{{
+      {pawn_takes_pawn, white, 1, 0, 0, 1},
+      {promotion, white, 0, 1, 0, 0, piece_class::queen, piece_class::queen},
+      {promotion, white, 0, 0, 0, 0, piece_class::queen, piece_class::rook},
+      {pawn_takes_piece, white, 3, 0, 2, 2, piece_class::rook},
+      {pawn_takes_pawn, white, 4, 0, 5, 1},
+      {promotion, white, 5, 1, 5, 0},
+      {promotion, black, 3, 0, 3, 0},
+      {promotion, black, 4, 0, 4, 0},
+      {pawn_takes_pawn, black, 6, 1, 7, 0},
+      {promotion, white, 6, 0, 6, 0, piece_class::queen, piece_class::rook},
+      {promotion, black, 7, 0, 7, 0},
+      {promotion, black, 7, 0, 7, 0, piece_class::queen,
+       piece_class::light_bishop},
+      {pawn_takes_piece, white, 2, 0, 1, 1, piece_class::knight},
+      {promotion, white, 1, 1, 1, 0, piece_class::queen, piece_class::knight},
+  }};
+  capture_sequence sequence;
+  std::copy(steps.begin(), steps.end(), sequence.steps.begin());
+  sequence.count = static_cast<int>(steps.size());
+  return sequence;
+}
+
+TEST(plan_ranks, refuses_a_sequence_no_ranks_let_be_played) {
+  board_position const target = position_of(unplayable_line);
+  capture_sequence const sequence = unplayable_sequence();
+  // The model itself takes it: the files it leads to are the target's.
+  plan_state state = plan_state_of(standard_start());
+  for (int index = 0; index < sequence.count; ++index) {
+    state = after_step(state, sequence.steps[static_cast<std::size_t>(index)]);
+  }
+  EXPECT_EQ(state.files, plan_state_of(target).files);
+  EXPECT_FALSE(ranks_fit(sequence, target));
+}
+
+TEST(plan_ranks, the_search_goes_past_sequences_the_filter_refuses) {
+  board_position const target = position_of(unplayable_line);
+  capture_search_request request;
+  capture_sequence sequence;
+  request.found = &sequence;
+  long nodes = 0;
+  ASSERT_TRUE(find_accepted_sequence(
+      target, request,
+      [](capture_sequence const& found, void const* board) {
+        return ranks_fit(found, *static_cast<board_position const*>(board));
+      },
+      &target, nodes));
+  EXPECT_TRUE(ranks_fit(sequence, target));
+  plan_state state = plan_state_of(standard_start());
+  for (int index = 0; index < sequence.count; ++index) {
+    state = after_step(state, sequence.steps[static_cast<std::size_t>(index)]);
+  }
+  EXPECT_EQ(after_piece_captures(state, sequence), plan_state_of(target));
+  // A filter that refuses all finds none, where the search alone finds one.
+  request.limit = 200000;
+  EXPECT_FALSE(find_accepted_sequence(
+      target, request,
+      [](capture_sequence const&, void const*) { return false; }, nullptr,
+      nodes));
+  EXPECT_EQ(search_capture_sequence(target, request).verdict,
+            search_verdict::found);
 }
 
 TEST(plan_routes, match_the_empty_board_without_walls) {

@@ -2,6 +2,7 @@
 
 #include "capture_search/column_bound.hpp"
 #include "capture_search/file_codes.hpp"
+#include "capture_search/sequence_filter.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -226,6 +227,13 @@ public:
   // rule one out, and it settles most positions whose captures are plainly
   // possible at once.
   void greedy(bool active) { greedy_ = active; }
+  // Sequences accept refuses are passed over as if they failed; a state
+  // whose search met one is not remembered as failing, since another path
+  // to it is another sequence, which accept may take.
+  void filter(sequence_filter accept, void const* context) {
+    accept_ = accept;
+    context_ = context;
+  }
   void stop_at(long nodes) { limit_ = nodes; }
   void narrow(bool only_nearer) {
     narrow_ = only_nearer;
@@ -285,6 +293,9 @@ private:
   outcome for_each_promotion(search_state const& state, int side, landing where,
                              Visit const& visit) const;
   void record_goal(search_state const& state, int depth);
+  // Whether the goal reached at depth, with the steps to it written, ends a
+  // sequence the filter takes.
+  bool accepted(search_state const& state, int depth);
   bool remembered(memo_entry const& key);
 
   // States ruled out by the bounds (their files' top bit set) have a half
@@ -324,6 +335,9 @@ private:
   int arena_used_ = 0;
   bool memo_ready_ = false;
   bool narrow_ = false;
+  sequence_filter accept_ = nullptr;
+  void const* context_ = nullptr;
+  long refused_ = 0;
   // Made when first needed: a search that a first greedy pass settles
   // never pays for their tables.
   std::optional<column_bound::bound> columns_;
@@ -835,6 +849,15 @@ void searcher::record_goal(search_state const& state, int depth) {
   }
 }
 
+bool searcher::accepted(search_state const& state, int depth) {
+  record_goal(state, depth);
+  if (accept_ == nullptr || found_ == nullptr || accept_(*found_, context_)) {
+    return true;
+  }
+  ++refused_;
+  return false;
+}
+
 bool searcher::remembered(memo_entry const& key) {
   if (!memo_ready_ && nodes_ > memo_from) {
     std::memset(memo_.data(), 0, sizeof memo_);
@@ -874,15 +897,15 @@ outcome searcher::search(search_state const& state, int depth, bool bounded) {
     return outcome::stopped;
   }
   if (at_goal(state)) {
-    record_goal(state, depth);
-    return outcome::found;
+    return accepted(state, depth) ? outcome::found : outcome::failed;
   }
   memo_entry const key = key_of(state);
   if (!bounded && ruled_out(state, key)) {
     return outcome::failed;
   }
+  long const refused = refused_;
   outcome const result = expand(state, depth);
-  if (result == outcome::failed && memo_ready_) {
+  if (result == outcome::failed && memo_ready_ && refused_ == refused) {
     slot(key) = key;
   }
   return result;
@@ -947,11 +970,13 @@ outcome searcher::bound_children(int first, int depth) {
       return outcome::stopped;
     }
     if (at_goal(next.state)) {
-      record_goal(next.state, depth + 1);
       if (found_ != nullptr) {
         found_->steps[static_cast<std::size_t>(depth)] = next.step;
       }
-      return outcome::found;
+      if (accepted(next.state, depth + 1)) {
+        return outcome::found;
+      }
+      continue;
     }
     if (!ruled_out(next.state, key_of(next.state))) {
       next.order = -std::min(slack_, 255) * 4 + next.order;
@@ -983,10 +1008,10 @@ outcome searcher::search_children(int first, int depth) {
   int const end = arena_used_;
   for (int index = first; index < end; ++index) {
     next_try const& next = (*arena_)[static_cast<std::size_t>(index)];
-    outcome const inner = search(next.state, depth + 1, true);
-    if (inner == outcome::found && found_ != nullptr) {
+    if (found_ != nullptr) {
       found_->steps[static_cast<std::size_t>(depth)] = next.step;
     }
+    outcome const inner = search(next.state, depth + 1, true);
     if (inner != outcome::failed) {
       return inner;
     }
@@ -1009,11 +1034,10 @@ outcome searcher::expand_in_order(search_state const& state, int depth) {
           if (order != pass) {
             return outcome::failed;
           }
-          outcome const inner = search(child_state, depth + 1);
-          if (inner == outcome::found && found_ != nullptr) {
+          if (found_ != nullptr) {
             found_->steps[static_cast<std::size_t>(depth)] = step;
           }
-          return inner;
+          return search(child_state, depth + 1);
         });
     if (result != outcome::failed) {
       return result;
@@ -1330,8 +1354,13 @@ bool follows_found(search_memory const& memory,
   return false;
 }
 
-capture_search search_capture_sequence(board_position const& board,
-                                       capture_search_request request) {
+namespace {
+
+// The search itself, for both entries below: accept null takes every
+// sequence.
+capture_search search_sequence(board_position const& board,
+                               capture_search_request const& request,
+                               sequence_filter accept, void const* context) {
   if (request.found != nullptr) {
     *request.found = capture_sequence{};
   }
@@ -1348,8 +1377,13 @@ capture_search search_capture_sequence(board_position const& board,
     return {reached ? search_verdict::found : search_verdict::none, 1};
   }
   goal_facts goal = goal_of(board, request);
-  if (taken_by_pieces(goal, request.found)) {
+  if (taken_by_pieces(goal, request.found) &&
+      (accept == nullptr || request.found == nullptr ||
+       accept(*request.found, context))) {
     return {search_verdict::found, 1};
+  }
+  if (request.found != nullptr) {
+    *request.found = capture_sequence{};
   }
   search_state start;
   start.files.fill(start_file_code);
@@ -1367,6 +1401,7 @@ capture_search search_capture_sequence(board_position const& board,
   }
   complete_goal(goal);
   searcher search(goal, request);
+  search.filter(accept, context);
   search.narrow(true);
   search.greedy(true);
   if (recalls && follows_found(*request.memory, key, request.limit, search)) {
@@ -1397,6 +1432,25 @@ capture_search search_capture_sequence(board_position const& board,
     remember(*request.memory, key, request.limit, answer);
   }
   return answer;
+}
+
+} // namespace
+
+// The installed header takes the request by value.
+capture_search search_capture_sequence(board_position const& board,
+                                       // cppcheck-suppress passedByValue
+                                       capture_search_request request) {
+  return search_sequence(board, request, nullptr, nullptr);
+}
+
+bool find_accepted_sequence(board_position const& board,
+                            capture_search_request request,
+                            sequence_filter accept, void const* context,
+                            long& nodes) {
+  request.memory = nullptr;
+  capture_search const found = search_sequence(board, request, accept, context);
+  nodes = found.nodes;
+  return found.verdict == search_verdict::found;
 }
 
 } // namespace wendle

@@ -4,14 +4,16 @@
 //    the start's files and pieces to the target's. Nothing but a capture or
 //    a promotion changes the files' colour orders and the piece counts, so
 //    any game to the target passes through such a sequence; the planner
-//    follows the one found. The states after each step are worked out
-//    first, and a sequence that does not lead from the start's state to
-//    the target's is dropped.
+//    follows the first one found whose pawns can be given ranks that let
+//    it be played (ranks_fit), or the first of all where none can. The
+//    states after each step are worked out first, and a sequence that does
+//    not lead from the start's state to the target's is dropped.
 // 2. Each step is a stage: a best-first search from the board reached so
 //    far to a move that makes the step (the board's state becomes the
 //    step's), with every other capture and promotion left out on the way.
 //    The search makes the moves that bring the man to be taken where the
-//    pawn takes it, open lines and push the pawn, as its estimate asks.
+//    pawn takes it, open lines and push the pawn, as its estimate asks; no
+//    pawn goes past the furthest rank the ranks' check leaves it.
 //    The captures the sequence leaves to pieces come after, one a stage.
 // 3. With the target's state, the men go home, captures and promotions left
 //    out: in one stage under the proof-game search's guide (its searches each
@@ -35,11 +37,13 @@
 
 #include "proof_game/plan_game.hpp"
 
+#include "capture_search/sequence_filter.hpp"
 #include "core/attacks.hpp"
 #include "moves/play_move.hpp"
 #include "proof_game/best_first_store.hpp"
 #include "proof_game/game_rules.hpp"
 #include "proof_game/plan_model.hpp"
+#include "proof_game/plan_ranks.hpp"
 #include "proof_game/plan_routes.hpp"
 #include "proof_game/plan_search.hpp"
 #include "proof_game/plan_stages.hpp"
@@ -114,6 +118,9 @@ private:
   long stop_at_ = 0; // the work at which the try running gives up
   stage_goal::checks checks_ = stage_goal::checks::none;
   stage_goal::estimates home_estimates_ = stage_goal::estimates::guide;
+  // The furthest ranks of the sequence's steps, where its ranks fit.
+  bool ranks_fit_ = false;
+  sequence_limits ranks_{};
 };
 
 bool planner::stage(stage_goal& goal, int weight, long stop_at, searches how) {
@@ -167,9 +174,10 @@ bool planner::steps(capture_sequence const& sequence) {
     capture_step const& step = sequence.steps[static_cast<std::size_t>(index)];
     plan_state const before = state;
     state = after_step(state, step);
-    stage_goal goal =
-        stage_goal::of_step(target_, step, before, state, &step + 1,
-                            sequence.count - index - 1, checks_);
+    stage_goal goal = stage_goal::of_step(
+        target_, step, before, state, &step + 1, sequence.count - index - 1,
+        checks_,
+        ranks_fit_ ? &ranks_[static_cast<std::size_t>(index)] : nullptr);
     if (!stage(goal, step_weight, step_stop(nodes_, stop_at_)) &&
         !stage(goal, retry_weight, step_stop(nodes_, stop_at_))) {
       return false;
@@ -335,11 +343,28 @@ int planner::run() {
   search.found = &sequence;
   search.limit = std::max(
       long{1}, std::min(default_search_limit, request_.stop_at - nodes_));
-  capture_search const found =
-      search_capture_sequence(target_.position, search);
-  nodes_ += found.nodes;
-  if (found.verdict != search_verdict::found) {
-    return -1;
+  // A sequence the pawns can play on ranks first; where the search finds
+  // none, the first sequence it finds, as the ranks' check leaves out en
+  // passant.
+  long spent = 0;
+  ranks_fit_ = find_accepted_sequence(
+      target_.position, search,
+      [](capture_sequence const& found, void const* board) {
+        return ranks_fit(found, *static_cast<board_position const*>(board));
+      },
+      &target_.position, spent);
+  nodes_ += spent;
+  if (ranks_fit_) {
+    ranks_fit_ = ranks_fit(sequence, target_.position, &ranks_);
+  } else {
+    search.limit = std::max(
+        long{1}, std::min(default_search_limit, request_.stop_at - nodes_));
+    capture_search const found =
+        search_capture_sequence(target_.position, search);
+    nodes_ += found.nodes;
+    if (found.verdict != search_verdict::found) {
+      return -1;
+    }
   }
   // The sequence must lead from the start's state to the target's.
   plan_state state = plan_state_of(game_.position);

@@ -430,7 +430,7 @@ stage_goal stage_goal::of_step(bound_target const& target,
                                capture_step const& step,
                                plan_state const& before, plan_state const& next,
                                capture_step const* later, int later_count,
-                               checks given) {
+                               checks given, step_limits const* ranks) {
   stage_goal goal(target);
   goal.furthest_ = pawn_limits(before, target.position, &step, later_count + 1);
   // A pawn a later step moves goes no further than furthest_rank lets it;
@@ -460,6 +460,16 @@ stage_goal stage_goal::of_step(bound_target const& target,
       step.kind == step_kind::pawn_takes_piece) {
     goal.landing_furthest_ = pawn_limits(next, target.position, later,
                                          later_count)[step.to][step.place];
+  }
+  if (ranks != nullptr) {
+    for (std::size_t file = 0; file < 8; ++file) {
+      for (std::size_t place = 0; place < 8; ++place) {
+        std::uint8_t& limit = goal.furthest_[file][place];
+        limit = std::min(limit, ranks->furthest[file][place]);
+      }
+    }
+    goal.landing_furthest_ =
+        std::min<int>(goal.landing_furthest_, ranks->landing);
   }
   goal.checks_ = given;
   goal.step_ = step;

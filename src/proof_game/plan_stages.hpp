@@ -13,6 +13,7 @@
 #include "moves/chess_move.hpp"
 #include "proof_game/guide_plies.hpp"
 #include "proof_game/plan_model.hpp"
+#include "proof_game/plan_ranks.hpp"
 #include "proof_game/plan_routes.hpp"
 
 #include <array>
@@ -28,11 +29,13 @@ public:
 
   // A step of the sequence, with next the state it leads to; later: the
   // steps after it (later_count of them), which the moves on the way must
-  // not rule out.
+  // not rule out; ranks, where not null, the furthest ranks that leave the
+  // sequence playable (ranks_fit), which the step's pawns keep as well.
   static stage_goal of_step(bound_target const& target,
                             capture_step const& step, plan_state const& before,
                             plan_state const& next, capture_step const* later,
-                            int later_count, checks given);
+                            int later_count, checks given,
+                            step_limits const* ranks = nullptr);
   // A capture by a piece of side of a man of the other side's class.
   static stage_goal of_piece_capture(bound_target const& target, colour side,
                                      piece_class taken, plan_state const& next,

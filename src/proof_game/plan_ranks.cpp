@@ -1,0 +1,318 @@
+// Each pawn gets a rank in each slot of time: slot 0 the start, then for
+// each step one slot just before it and one just after it, and a last slot
+// for the target. Every rule is a difference of two ranks bounded below
+// (rank a >= rank b + gap), and each rank lies within 2..7. For such rules,
+// raising each rank's least value and lowering each one's greatest until
+// nothing changes decides the question exactly: where no range is empty,
+// every rank at its least value keeps every rule (a rule's high side is at
+// least the low side's least value plus the gap, or propagation would have
+// raised it), and where one is empty, no ranks keep them all.
+//
+// Between the slot after a step and the one before the next, the pawns
+// move by pushes alone, which rules of order at both ends allow: the black
+// pawns step down first, lowest first, then the white ones up, highest
+// first, and none passes another of its file.
+
+#include "proof_game/plan_ranks.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace wendle {
+
+namespace {
+
+constexpr int pawn_count = 16;
+constexpr int most_slots = 2 * most_capture_steps + 2;
+constexpr int most_rules = most_capture_steps * 6 * pawn_count + 4 * pawn_count;
+
+constexpr colour colour_of_pawn(int pawn) {
+  return pawn < 8 ? colour::white : colour::black;
+}
+// The ranks a pawn may stand on.
+constexpr int first_rank = 2;
+constexpr int last_rank = 7;
+constexpr int start_rank(int pawn) {
+  return colour_of_pawn(pawn) == colour::white ? first_rank : last_rank;
+}
+
+struct rule {
+  std::uint16_t high;
+  std::uint16_t low;
+  std::int8_t gap;
+};
+
+class rank_rules {
+public:
+  rank_rules() {
+    least_.fill(first_rank);
+    most_.fill(last_rank);
+  }
+
+  [[nodiscard]] bool fit(capture_sequence const& sequence,
+                         board_position const& target);
+  // The furthest ranks, once fit has held.
+  void write_limits(capture_sequence const& sequence,
+                    sequence_limits& limits) const;
+
+private:
+  static std::uint16_t at(int pawn, int slot) {
+    return static_cast<std::uint16_t>(pawn * most_slots + slot);
+  }
+  // rank of high at its slot >= rank of low at its slot + gap.
+  void add(std::uint16_t high, std::uint16_t low, int gap) {
+    if (count_ < most_rules) {
+      rules_[static_cast<std::size_t>(count_++)] = {
+          high, low, static_cast<std::int8_t>(gap)};
+    } else {
+      overflow_ = true;
+    }
+  }
+  void same(std::uint16_t first, std::uint16_t second, int gap) {
+    add(first, second, gap);
+    add(second, first, -gap);
+  }
+  void pin(std::uint16_t rank, int value) {
+    auto const index = static_cast<std::size_t>(rank);
+    least_[index] =
+        static_cast<std::int8_t>(std::max<int>(least_[index], value));
+    most_[index] = static_cast<std::int8_t>(std::min<int>(most_[index], value));
+  }
+  // Each file's pawns in order at slot.
+  void in_order(int slot);
+  // Every pawn on the board from a slot to the next by pushes (for the one
+  // a step moves, the step's own rules are tighter).
+  void pushed(int from);
+  // The rules of a step made between the slot before and the next; false
+  // where it names a pawn the files do not hold.
+  bool make(capture_step const& step, int before);
+  [[nodiscard]] bool settle();
+
+  // Each file's pawns, by number (a file's white pawn is its file's, its
+  // black one 8 more), from rank 1 upward; and as they stood before each
+  // step.
+  using file_lists = std::array<std::array<std::uint8_t, 8>, 8>;
+  file_lists lists_{};
+  std::array<int, 8> sizes_{};
+  std::array<file_lists, most_capture_steps> lists_before_{};
+  std::array<std::array<int, 8>, most_capture_steps> sizes_before_{};
+  std::array<rule, most_rules> rules_{};
+  int count_ = 0;
+  bool overflow_ = false;
+  static constexpr std::size_t rank_count =
+      std::size_t{pawn_count} * most_slots;
+  std::array<std::int8_t, rank_count> least_{};
+  std::array<std::int8_t, rank_count> most_{};
+};
+
+void rank_rules::in_order(int slot) {
+  for (std::size_t file = 0; file < 8; ++file) {
+    for (int place = 1; place < sizes_[file]; ++place) {
+      add(at(lists_[file][static_cast<std::size_t>(place)], slot),
+          at(lists_[file][static_cast<std::size_t>(place - 1)], slot), 1);
+    }
+  }
+}
+
+void rank_rules::pushed(int from) {
+  int const until = from + 1;
+  for (std::size_t file = 0; file < 8; ++file) {
+    for (int place = 0; place < sizes_[file]; ++place) {
+      int const pawn = lists_[file][static_cast<std::size_t>(place)];
+      if (colour_of_pawn(pawn) == colour::white) {
+        add(at(pawn, until), at(pawn, from), 0);
+      } else {
+        add(at(pawn, from), at(pawn, until), 0);
+      }
+    }
+  }
+}
+
+bool rank_rules::make(capture_step const& step, int before) {
+  int const after = before + 1;
+  auto const within = [&](int file, int place) {
+    return file < 8 && place < sizes_[static_cast<std::size_t>(file)];
+  };
+  auto const erase = [&](int file, int place) {
+    auto& list = lists_[static_cast<std::size_t>(file)];
+    int& size = sizes_[static_cast<std::size_t>(file)];
+    std::copy(list.begin() + place + 1, list.begin() + size,
+              list.begin() + place);
+    --size;
+  };
+  int const ahead = step.side == colour::white ? 1 : -1;
+  int mover = -1;
+  if (step.kind != step_kind::piece_takes_pawn) {
+    if (!within(step.from, step.from_place)) {
+      return false;
+    }
+    mover = lists_[step.from][step.from_place];
+  }
+  pushed(before);
+  switch (step.kind) {
+  case step_kind::piece_takes_pawn:
+    if (!within(step.to, step.place)) {
+      return false;
+    }
+    erase(step.to, step.place);
+    break;
+  case step_kind::pawn_takes_pawn: {
+    if (!within(step.to, step.place)) {
+      return false;
+    }
+    int const taken = lists_[step.to][step.place];
+    same(at(taken, before), at(mover, before), ahead);
+    same(at(mover, after), at(taken, before), 0);
+    erase(step.from, step.from_place);
+    lists_[step.to][step.place] = static_cast<std::uint8_t>(mover);
+    break;
+  }
+  case step_kind::pawn_takes_piece: {
+    if (step.to >= 8 || step.place > sizes_[step.to] || sizes_[step.to] >= 8) {
+      return false;
+    }
+    int& size = sizes_[step.to];
+    same(at(mover, after), at(mover, before), ahead);
+    erase(step.from, step.from_place);
+    auto& list = lists_[step.to];
+    std::copy_backward(list.begin() + step.place, list.begin() + size,
+                       list.begin() + size + 1);
+    list[step.place] = static_cast<std::uint8_t>(mover);
+    ++size;
+    break;
+  }
+  case step_kind::promotion_capture:
+  case step_kind::promotion:
+    pin(at(mover, before), step.side == colour::white ? last_rank : first_rank);
+    erase(step.from, step.from_place);
+    break;
+  }
+  in_order(after);
+  return true;
+}
+
+bool rank_rules::settle() {
+  for (std::size_t rank = 0; rank < least_.size(); ++rank) {
+    if (least_[rank] > most_[rank]) {
+      return false;
+    }
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int index = 0; index < count_; ++index) {
+      rule const& each = rules_[static_cast<std::size_t>(index)];
+      auto& high = least_[each.high];
+      auto& low = most_[each.low];
+      if (least_[each.low] + each.gap > high) {
+        high = static_cast<std::int8_t>(least_[each.low] + each.gap);
+        changed = true;
+      }
+      if (most_[each.high] - each.gap < low) {
+        low = static_cast<std::int8_t>(most_[each.high] - each.gap);
+        changed = true;
+      }
+      if (high > most_[each.high] || least_[each.low] > low) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool rank_rules::fit(capture_sequence const& sequence,
+                     board_position const& target) {
+  for (int file = 0; file < 8; ++file) {
+    auto const index = static_cast<std::size_t>(file);
+    lists_[index] = {static_cast<std::uint8_t>(file),
+                     static_cast<std::uint8_t>(8 + file)};
+    sizes_[index] = 2;
+    pin(at(file, 0), start_rank(file));
+    pin(at(8 + file, 0), start_rank(8 + file));
+  }
+  int slot = 0;
+  for (int index = 0; index < sequence.count; ++index) {
+    lists_before_[static_cast<std::size_t>(index)] = lists_;
+    sizes_before_[static_cast<std::size_t>(index)] = sizes_;
+    pushed(slot);
+    in_order(slot + 1);
+    if (!make(sequence.steps[static_cast<std::size_t>(index)], slot + 1)) {
+      return false;
+    }
+    slot += 2;
+  }
+  // The last slot is the target: each file's pawns, from rank 2 up, are
+  // the lists' pawns in order, of the same colours.
+  pushed(slot);
+  for (int file = 0; file < 8; ++file) {
+    auto const index = static_cast<std::size_t>(file);
+    int place = 0;
+    for (int rank = first_rank; rank <= last_rank; ++rank) {
+      board_square const square = board_square_at(file, rank);
+      for (colour const side : both_colours) {
+        if ((target.of(side, man_kind::pawn) & square_bit(square)) == 0) {
+          continue;
+        }
+        if (place >= sizes_[index] ||
+            colour_of_pawn(lists_[index][static_cast<std::size_t>(place)]) !=
+                side) {
+          return false;
+        }
+        pin(at(lists_[index][static_cast<std::size_t>(place++)], slot + 1),
+            rank);
+      }
+    }
+    if (place != sizes_[index]) {
+      return false;
+    }
+  }
+  return !overflow_ && settle();
+}
+
+// Slot 2 * index + 1 is the one before step index, 2 * index + 2 the one
+// after it.
+void rank_rules::write_limits(capture_sequence const& sequence,
+                              sequence_limits& limits) const {
+  auto const furthest = [&](int pawn, int slot) {
+    auto const index = static_cast<std::size_t>(at(pawn, slot));
+    return static_cast<std::uint8_t>(relative_rank(
+        colour_of_pawn(pawn),
+        colour_of_pawn(pawn) == colour::white ? most_[index] : least_[index]));
+  };
+  for (int index = 0; index < sequence.count; ++index) {
+    auto const step = static_cast<std::size_t>(index);
+    step_limits& each = limits[step];
+    int const before = 2 * index + 1;
+    for (std::size_t file = 0; file < 8; ++file) {
+      each.furthest[file].fill(8);
+      for (int place = 0; place < sizes_before_[step][file]; ++place) {
+        each.furthest[file][static_cast<std::size_t>(place)] = furthest(
+            lists_before_[step][file][static_cast<std::size_t>(place)], before);
+      }
+    }
+    capture_step const& made = sequence.steps[step];
+    each.landing = 8;
+    if (made.kind == step_kind::pawn_takes_pawn ||
+        made.kind == step_kind::pawn_takes_piece) {
+      each.landing =
+          furthest(lists_before_[step][made.from][made.from_place], before + 1);
+    }
+  }
+}
+
+} // namespace
+
+bool ranks_fit(capture_sequence const& sequence, board_position const& target,
+               sequence_limits* limits) {
+  rank_rules rules;
+  if (!rules.fit(sequence, target)) {
+    return false;
+  }
+  if (limits != nullptr) {
+    rules.write_limits(sequence, *limits);
+  }
+  return true;
+}
+
+} // namespace wendle

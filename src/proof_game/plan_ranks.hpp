@@ -1,0 +1,39 @@
+// Whether a capture sequence can be played on ranks. The capture model
+// keeps only the order of each file's pawns, so it can ask a pawn to take
+// below a pawn of the other side that no longer stands that low, since
+// pawns only go forward. A sequence that fails this check cannot be played
+// from the start to the target; one that passes may still fail on the
+// board (the check knows no pieces).
+#pragma once
+
+#include "proof_game/plan_model.hpp"
+#include "wendle/board_position.hpp"
+#include "wendle/capture_search.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace wendle {
+
+// Whether every pawn can be given a rank before and after each step of the
+// sequence, played from the standard start, such that: white pawns never
+// go down and black ones never up; each file's pawns stand in their order,
+// one a square; a pawn that takes lands a rank ahead of where it stood, on
+// the rank of a pawn it takes; a pawn promotes from its seventh rank; and
+// the pawns end on the target's squares. En passant is left out, so a
+// sequence that needs it fails the check.
+//
+// Where it fits and limits is not null, limits gets for each step the
+// furthest rank (in its side's count) each pawn of the state before it may
+// stand on when the step is made, by file and place in that state, and
+// the furthest the step's pawn may land on: past those, no ranks keep the
+// rules, so the steps left cannot be played.
+struct step_limits {
+  pawn_places furthest{};
+  std::uint8_t landing = 8;
+};
+using sequence_limits = std::array<step_limits, most_capture_steps>;
+bool ranks_fit(capture_sequence const& sequence, board_position const& target,
+               sequence_limits* limits = nullptr);
+
+} // namespace wendle
