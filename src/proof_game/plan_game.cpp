@@ -19,10 +19,10 @@
 //    out: in one stage under the proof-game search's guide (its searches each
 //    from the position nearest the target that the search before reached, so
 //    that no one search fills its memory round one position), or where that
-//    fails, from the same board again, a pair of men (one a side) a stage with
-//    the men already home as walls, then the kings and the side to move in a
-//    last stage under the guide. The home stages end only on the target, side
-//    to move, castling rights and en-passant square included.
+//    stalls, from the board it stalled on, a pair of men (one a side) a stage
+//    with the men already home as walls, then the kings and the side to move
+//    in a last stage under the guide. The home stages end only on the target,
+//    side to move, castling rights and en-passant square included.
 //
 // The plan is tried twice: first, with at most half the work, with no step
 // giving check; then, with the work left, with steps that may give a check
@@ -118,14 +118,15 @@ private:
   long stop_at_ = 0; // the work at which the try running gives up
   stage_goal::checks checks_ = stage_goal::checks::none;
   stage_goal::estimates home_estimates_ = stage_goal::estimates::guide;
-  // The furthest ranks of the sequence's steps, where its ranks fit.
+  // Whether the sequence's ranks fit, and the furthest ranks of the steps
+  // left from the board reached.
   bool ranks_fit_ = false;
   sequence_limits ranks_{};
 };
 
 bool planner::stage(stage_goal& goal, int weight, long stop_at, searches how) {
   long const stop = std::min(stop_at, stop_at_);
-  long segment = how == searches::in_segments ? home_segment : 0;
+  long const segment = how == searches::in_segments ? home_segment : 0;
   for (;;) {
     long const part = segment > 0 ? std::min(stop, nodes_ + segment) : stop;
     plan_run const settings{request_.memory,     part,        game_.plies,
@@ -141,11 +142,14 @@ bool planner::stage(stage_goal& goal, int weight, long stop_at, searches how) {
     if (segment == 0 || nodes_ >= stop) {
       return false;
     }
-    // A segment that got no nearer ends the jumps: the rest of the work
-    // goes to one search from here.
+    // A segment that got no nearer ends the stage on the board it started
+    // from: the guide sees no way on from there (men stand in each other's
+    // way, which it does not count), and the placing stages, which count
+    // them, take over (on the open lines of two uniform samples, 146 and
+    // 129 games against 138 and 119 with the rest of the work to one
+    // search from there).
     if (closest.plies < 0 || closest.estimate >= from) {
-      segment = 0;
-      continue;
+      return false;
     }
     play_line(closest.plies);
   }
@@ -174,12 +178,30 @@ bool planner::steps(capture_sequence const& sequence) {
     capture_step const& step = sequence.steps[static_cast<std::size_t>(index)];
     plan_state const before = state;
     state = after_step(state, step);
-    stage_goal goal = stage_goal::of_step(
-        target_, step, before, state, &step + 1, sequence.count - index - 1,
-        checks_,
-        ranks_fit_ ? &ranks_[static_cast<std::size_t>(index)] : nullptr);
+    // The ranks left to the pawns from the board reached: where none let
+    // the steps left be played, no game follows the sequence from here.
+    if (ranks_fit_ &&
+        !ranks_fit_from(game_.position, &step, sequence.count - index,
+                        target_.position, &ranks_)) {
+      return false;
+    }
+    step_limits const* const ranks = ranks_fit_ ? ranks_.data() : nullptr;
+    auto const goal_of = [&](stage_goal::later_pawns pawns) {
+      return stage_goal::of_step(target_, step, before, state, &step + 1,
+                                 sequence.count - index - 1, checks_, ranks,
+                                 pawns);
+    };
+    // Holding back the pawns later steps move is a guess: where it puts
+    // the step out of reach, the step is made with the ranks' limits alone,
+    // and so is its second try (on the open lines of two uniform samples,
+    // 138 and 119 games against 132 and 108).
+    stage_goal goal = goal_of(stage_goal::later_pawns::held_back);
+    stage_goal retry = goal_of(stage_goal::later_pawns::within_ranks);
+    if (goal.estimate(game_.position) >= unreachable_plies) {
+      goal = retry;
+    }
     if (!stage(goal, step_weight, step_stop(nodes_, stop_at_)) &&
-        !stage(goal, retry_weight, step_stop(nodes_, stop_at_))) {
+        !stage(retry, retry_weight, step_stop(nodes_, stop_at_))) {
       return false;
     }
   }
@@ -313,20 +335,19 @@ bool planner::placing() {
 
 // Home in one stage under the guide, with all the work left: on the
 // uniform sample that finds more games than any split with the stages
-// below. Only where the guide's stage ends before the work does (every
-// line cut, as where the guide sees the men walled off), from the same
-// position again, the men placed a pair at a time, then the last stage
-// under the guide with the kings and the side to move left to do.
+// below. Only where the guide's stage stalls (a segment gets no nearer) or
+// ends before the work does (every line cut, as where the guide sees the
+// men walled off), from the board it stalled on, the men placed a pair at
+// a time, then the last stage under the guide with the kings and the side
+// to move left to do.
 bool planner::homecoming() {
   if (reaches_target(game_.position, target_.position)) {
     return true;
   }
-  game_so_far const before = game_;
   stage_goal home = stage_goal::of_home(target_, home_estimates_);
   if (stage(home, home_weight, stop_at_, searches::in_segments)) {
     return true;
   }
-  game_ = before;
   if (nodes_ >= stop_at_ || !placing()) {
     return false;
   }
@@ -354,9 +375,7 @@ int planner::run() {
       },
       &target_.position, spent);
   nodes_ += spent;
-  if (ranks_fit_) {
-    ranks_fit_ = ranks_fit(sequence, target_.position, &ranks_);
-  } else {
+  if (!ranks_fit_) {
     search.limit = std::max(
         long{1}, std::min(default_search_limit, request_.stop_at - nodes_));
     capture_search const found =

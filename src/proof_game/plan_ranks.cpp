@@ -15,6 +15,8 @@
 
 #include "proof_game/plan_ranks.hpp"
 
+#include "wendle/proof_game.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -34,9 +36,6 @@ constexpr colour colour_of_pawn(int pawn) {
 // The ranks a pawn may stand on.
 constexpr int first_rank = 2;
 constexpr int last_rank = 7;
-constexpr int start_rank(int pawn) {
-  return colour_of_pawn(pawn) == colour::white ? first_rank : last_rank;
-}
 
 struct rule {
   std::uint16_t high;
@@ -51,10 +50,10 @@ public:
     most_.fill(last_rank);
   }
 
-  [[nodiscard]] bool fit(capture_sequence const& sequence,
-                         board_position const& target);
+  [[nodiscard]] bool fit(board_position const& from, capture_step const* steps,
+                         int count, board_position const& target);
   // The furthest ranks, once fit has held.
-  void write_limits(capture_sequence const& sequence,
+  void write_limits(capture_step const* steps, int count,
                     sequence_limits& limits) const;
 
 private:
@@ -80,6 +79,8 @@ private:
         static_cast<std::int8_t>(std::max<int>(least_[index], value));
     most_[index] = static_cast<std::int8_t>(std::min<int>(most_[index], value));
   }
+  void start(board_position const& from);
+  [[nodiscard]] bool end(board_position const& target, int slot);
   // Each file's pawns in order at slot.
   void in_order(int slot);
   // Every pawn on the board from a slot to the next by pushes (for the one
@@ -221,58 +222,78 @@ bool rank_rules::settle() {
   return true;
 }
 
-bool rank_rules::fit(capture_sequence const& sequence,
-                     board_position const& target) {
+// Each pawn of the board's file, from rank 2 up: visit(side, rank).
+template <typename Visit>
+void pawns_up_file(board_position const& board, int file, Visit const& visit) {
+  for (int rank = first_rank; rank <= last_rank; ++rank) {
+    for (colour const side : both_colours) {
+      if ((board.of(side, man_kind::pawn) &
+           square_bit(board_square_at(file, rank))) != 0) {
+        visit(side, rank);
+      }
+    }
+  }
+}
+
+// The board's pawns numbered, white from 0 and black from 8, each pinned
+// to its rank in the first slot.
+void rank_rules::start(board_position const& from) {
+  std::array<int, 2> numbers{0, 8};
   for (int file = 0; file < 8; ++file) {
     auto const index = static_cast<std::size_t>(file);
-    lists_[index] = {static_cast<std::uint8_t>(file),
-                     static_cast<std::uint8_t>(8 + file)};
-    sizes_[index] = 2;
-    pin(at(file, 0), start_rank(file));
-    pin(at(8 + file, 0), start_rank(8 + file));
+    pawns_up_file(from, file, [&](colour side, int rank) {
+      int const pawn = numbers[static_cast<std::size_t>(index_of(side))]++;
+      lists_[index][static_cast<std::size_t>(sizes_[index]++)] =
+          static_cast<std::uint8_t>(pawn);
+      pin(at(pawn, 0), rank);
+    });
   }
+}
+
+// The target's pawns in the last slot: each file's, from rank 2 up, are the
+// lists' pawns in order, of the same colours.
+bool rank_rules::end(board_position const& target, int slot) {
+  for (int file = 0; file < 8; ++file) {
+    auto const index = static_cast<std::size_t>(file);
+    int place = 0;
+    bool same_pawns = true;
+    pawns_up_file(target, file, [&](colour side, int rank) {
+      auto const at_place = static_cast<std::size_t>(place++);
+      if (at_place >= static_cast<std::size_t>(sizes_[index]) ||
+          colour_of_pawn(lists_[index][at_place]) != side) {
+        same_pawns = false;
+        return;
+      }
+      pin(at(lists_[index][at_place], slot), rank);
+    });
+    if (!same_pawns || place != sizes_[index]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool rank_rules::fit(board_position const& from, capture_step const* steps,
+                     int count, board_position const& target) {
+  start(from);
   int slot = 0;
-  for (int index = 0; index < sequence.count; ++index) {
+  for (int index = 0; index < count; ++index) {
     lists_before_[static_cast<std::size_t>(index)] = lists_;
     sizes_before_[static_cast<std::size_t>(index)] = sizes_;
     pushed(slot);
     in_order(slot + 1);
-    if (!make(sequence.steps[static_cast<std::size_t>(index)], slot + 1)) {
+    if (!make(steps[index], slot + 1)) {
       return false;
     }
     slot += 2;
   }
-  // The last slot is the target: each file's pawns, from rank 2 up, are
-  // the lists' pawns in order, of the same colours.
   pushed(slot);
-  for (int file = 0; file < 8; ++file) {
-    auto const index = static_cast<std::size_t>(file);
-    int place = 0;
-    for (int rank = first_rank; rank <= last_rank; ++rank) {
-      board_square const square = board_square_at(file, rank);
-      for (colour const side : both_colours) {
-        if ((target.of(side, man_kind::pawn) & square_bit(square)) == 0) {
-          continue;
-        }
-        if (place >= sizes_[index] ||
-            colour_of_pawn(lists_[index][static_cast<std::size_t>(place)]) !=
-                side) {
-          return false;
-        }
-        pin(at(lists_[index][static_cast<std::size_t>(place++)], slot + 1),
-            rank);
-      }
-    }
-    if (place != sizes_[index]) {
-      return false;
-    }
-  }
-  return !overflow_ && settle();
+  return end(target, slot + 1) && !overflow_ && settle();
 }
 
 // Slot 2 * index + 1 is the one before step index, 2 * index + 2 the one
 // after it.
-void rank_rules::write_limits(capture_sequence const& sequence,
+void rank_rules::write_limits(capture_step const* steps, int count,
                               sequence_limits& limits) const {
   auto const furthest = [&](int pawn, int slot) {
     auto const index = static_cast<std::size_t>(at(pawn, slot));
@@ -280,7 +301,7 @@ void rank_rules::write_limits(capture_sequence const& sequence,
         colour_of_pawn(pawn),
         colour_of_pawn(pawn) == colour::white ? most_[index] : least_[index]));
   };
-  for (int index = 0; index < sequence.count; ++index) {
+  for (int index = 0; index < count; ++index) {
     auto const step = static_cast<std::size_t>(index);
     step_limits& each = limits[step];
     int const before = 2 * index + 1;
@@ -291,7 +312,7 @@ void rank_rules::write_limits(capture_sequence const& sequence,
             lists_before_[step][file][static_cast<std::size_t>(place)], before);
       }
     }
-    capture_step const& made = sequence.steps[step];
+    capture_step const& made = steps[index];
     each.landing = 8;
     if (made.kind == step_kind::pawn_takes_pawn ||
         made.kind == step_kind::pawn_takes_piece) {
@@ -303,16 +324,26 @@ void rank_rules::write_limits(capture_sequence const& sequence,
 
 } // namespace
 
-bool ranks_fit(capture_sequence const& sequence, board_position const& target,
-               sequence_limits* limits) {
+bool ranks_fit_from(board_position const& board, capture_step const* steps,
+                    int count, board_position const& target,
+                    sequence_limits* limits) {
+  if (count > most_capture_steps) {
+    return false;
+  }
   rank_rules rules;
-  if (!rules.fit(sequence, target)) {
+  if (!rules.fit(board, steps, count, target)) {
     return false;
   }
   if (limits != nullptr) {
-    rules.write_limits(sequence, *limits);
+    rules.write_limits(steps, count, *limits);
   }
   return true;
+}
+
+bool ranks_fit(capture_sequence const& sequence, board_position const& target,
+               sequence_limits* limits) {
+  return ranks_fit_from(standard_start(), sequence.steps.data(), sequence.count,
+                        target, limits);
 }
 
 } // namespace wendle

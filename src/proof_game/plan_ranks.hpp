@@ -35,5 +35,10 @@ struct step_limits {
 using sequence_limits = std::array<step_limits, most_capture_steps>;
 bool ranks_fit(capture_sequence const& sequence, board_position const& target,
                sequence_limits* limits = nullptr);
+// The same for the steps of a sequence still to be made, from a board of a
+// game (the limits by those steps' order, the first step's first).
+bool ranks_fit_from(board_position const& board, capture_step const* steps,
+                    int count, board_position const& target,
+                    sequence_limits* limits = nullptr);
 
 } // namespace wendle

@@ -430,12 +430,14 @@ stage_goal stage_goal::of_step(bound_target const& target,
                                capture_step const& step,
                                plan_state const& before, plan_state const& next,
                                capture_step const* later, int later_count,
-                               checks given, step_limits const* ranks) {
+                               checks given, step_limits const* ranks,
+                               later_pawns pawns) {
   stage_goal goal(target);
   goal.furthest_ = pawn_limits(before, target.position, &step, later_count + 1);
   // A pawn a later step moves goes no further than furthest_rank lets it;
   // the step's own pawns (the one that moves and the one it takes) are free.
-  for (int file = 0; file < 8; ++file) {
+  bool const held_back = ranks == nullptr || pawns == later_pawns::held_back;
+  for (int file = 0; file < 8 && held_back; ++file) {
     auto const index = static_cast<std::size_t>(file);
     unsigned const code = before.files[index];
     for (int place = 0; place < file_code::length(code); ++place) {

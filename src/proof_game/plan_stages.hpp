@@ -31,11 +31,16 @@ public:
   // steps after it (later_count of them), which the moves on the way must
   // not rule out; ranks, where not null, the furthest ranks that leave the
   // sequence playable (ranks_fit), which the step's pawns keep as well.
+  // The pawns a later step moves are held back to furthest_rank's rank, a
+  // guess that keeps lines closed for the steps after it and finds more
+  // games, or, where ranks are given, may be left to the ranks alone.
+  enum class later_pawns : std::uint8_t { held_back, within_ranks };
   static stage_goal of_step(bound_target const& target,
                             capture_step const& step, plan_state const& before,
                             plan_state const& next, capture_step const* later,
                             int later_count, checks given,
-                            step_limits const* ranks = nullptr);
+                            step_limits const* ranks = nullptr,
+                            later_pawns pawns = later_pawns::held_back);
   // A capture by a piece of side of a man of the other side's class.
   static stage_goal of_piece_capture(bound_target const& target, colour side,
                                      piece_class taken, plan_state const& next,
