@@ -146,7 +146,7 @@ bool planner::stage(stage_goal& goal, int weight, long stop_at, searches how) {
     // from: the guide sees no way on from there (men stand in each other's
     // way, which it does not count), and the placing stages, which count
     // them, take over (on the open lines of two uniform samples, 146 and
-    // 129 games against 138 and 119 with the rest of the work to one
+    // 128 games against 139 and 118 with the rest of the work to one
     // search from there).
     if (closest.plies < 0 || closest.estimate >= from) {
       return false;
