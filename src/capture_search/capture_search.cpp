@@ -1377,12 +1377,12 @@ capture_search search_sequence(board_position const& board,
     return {reached ? search_verdict::found : search_verdict::none, 1};
   }
   goal_facts goal = goal_of(board, request);
-  if (taken_by_pieces(goal, request.found) &&
-      (accept == nullptr || request.found == nullptr ||
-       accept(*request.found, context))) {
-    return {search_verdict::found, 1};
-  }
-  if (request.found != nullptr) {
+  if (taken_by_pieces(goal, request.found)) {
+    if (accept == nullptr || request.found == nullptr ||
+        accept(*request.found, context)) {
+      return {search_verdict::found, 1};
+    }
+    // Refused: the search goes on from an empty sequence.
     *request.found = capture_sequence{};
   }
   search_state start;

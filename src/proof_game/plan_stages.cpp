@@ -637,11 +637,8 @@ bool stage_goal::reached(chess_move move, board_position const& after) const {
           (checks_ == checks::answerable && has_quiet_answer(after)));
 }
 
-// A pawn pushed past the furthest square its side's pawns hold on its file
-// in the target can end there only by leaving the file later, which the
-// steps may not give it; the step's own pawns (the one that moves and the
-// one it takes) are free, and on a file where the target holds none of the
-// side's pawns a push to the fourth rank opens lines all the same.
+// No stage captures or promotes on its way; a step or piece-capture stage
+// keeps each pawn within its limit, and a step stage loses no later step.
 bool stage_goal::allows(board_position const& before, chess_move move) const {
   // Castling would move a rook that may have been placed.
   if (move.is_capture() || move.is_promotion() ||
@@ -655,7 +652,7 @@ bool stage_goal::allows(board_position const& before, chess_move move) const {
   }
   // No move takes a pawn back, so one pushed past the square the target
   // holds it on, where the steps leave it on its file, never gets there;
-  // for the others, furthest_rank.
+  // the others keep furthest_rank's guess or the ranks' limits (of_step).
   if (relative_rank(before.side_to_move, board_rank(move.to())) >
       furthest_[static_cast<std::size_t>(board_file(move.from()))]
                [static_cast<std::size_t>(place_on_file(before, move.from()))]) {

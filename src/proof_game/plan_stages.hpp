@@ -96,7 +96,8 @@ private:
   int wanted_count_ = 0;
   square_set placed_ = 0;
   // The furthest rank (in its side's count) each pawn at the stage's start,
-  // by file and place, may be pushed to; 8 for a step's own pawns.
+  // by file and place, may be pushed to; 8 for a step's own pawns where no
+  // ranks are given.
   pawn_places furthest_{};
   // The furthest rank the step's pawn may take on: 8 where a later step
   // moves it again.
