@@ -352,6 +352,60 @@ TEST(plan_ranks, refuses_a_sequence_no_ranks_let_be_played) {
   EXPECT_FALSE(ranks_fit(sequence, target));
 }
 
+// A pawn takes a bishop on a square of the bishop's colour: b2 takes on
+// the c-file and ends on c3 (dark) or c4 (light, taking from b3 or from
+// c3 after a push); a7 takes on b8 (dark) as it promotes.
+TEST(plan_ranks, a_pawn_takes_a_bishop_on_a_square_of_its_colour) {
+  using enum step_kind;
+  struct row {
+    char const* board;
+    char const* target;
+    capture_step step;
+    bool fits;
+  };
+  char const* const start =
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+  char const* const on_c3 =
+      "rn1qkbnr/pppppppp/8/8/8/2P5/P1PPPPPP/RNBQKBNR b KQkq -";
+  char const* const on_c4 =
+      "rn1qkbnr/pppppppp/8/8/2P5/8/P1PPPPPP/RNBQKBNR b KQkq -";
+  char const* const before_b8 = "4k3/P7/8/8/8/8/8/4K3 w - -";
+  char const* const on_b8 = "1Q2k3/8/8/8/8/8/8/4K3 b - -";
+  constexpr colour white = colour::white;
+  std::array<row, 6> const rows{{
+      {start,
+       on_c3,
+       {pawn_takes_piece, white, 1, 0, 2, 1, piece_class::light_bishop},
+       false},
+      {start,
+       on_c3,
+       {pawn_takes_piece, white, 1, 0, 2, 1, piece_class::dark_bishop},
+       true},
+      {start,
+       on_c4,
+       {pawn_takes_piece, white, 1, 0, 2, 1, piece_class::light_bishop},
+       true},
+      {start,
+       on_c3,
+       {pawn_takes_piece, white, 1, 0, 2, 1, piece_class::knight},
+       true},
+      {before_b8,
+       on_b8,
+       {promotion_capture, white, 0, 0, 1, 0, piece_class::light_bishop},
+       false},
+      {before_b8,
+       on_b8,
+       {promotion_capture, white, 0, 0, 1, 0, piece_class::dark_bishop},
+       true},
+  }};
+  for (row const& each : rows) {
+    EXPECT_EQ(ranks_fit_from(position_of(each.board), &each.step, 1,
+                             position_of(each.target), nullptr),
+              each.fits)
+        << each.target << " taking " << static_cast<int>(each.step.taken);
+  }
+}
+
 TEST(plan_ranks, the_search_goes_past_sequences_the_filter_refuses) {
   board_position const target = position_of(unplayable_line);
   capture_search_request request;

@@ -8,6 +8,14 @@
 // least the low side's least value plus the gap, or propagation would have
 // raised it), and where one is empty, no ranks keep them all.
 //
+// A pawn that takes a bishop lands on a square of the bishop's colour,
+// which on its file is a rank of one parity: each rank may carry such a
+// parity, and every value raised or lowered is rounded to it. The ranks at
+// their least values still keep every rule (rounding up keeps a rule's
+// high side above its low side), and every ranks that keep the rules lie
+// at or above the least values (each raise, rounding included, is forced),
+// so the question is still decided exactly.
+//
 // Between the slot after a step and the one before the next, the pawns
 // move by pushes alone, which rules of order at both ends allow: the black
 // pawns step down first, lowest first, then the white ones up, highest
@@ -48,6 +56,7 @@ public:
   rank_rules() {
     least_.fill(first_rank);
     most_.fill(last_rank);
+    parity_.fill(any_parity);
   }
 
   [[nodiscard]] bool fit(board_position const& from, capture_step const* steps,
@@ -79,6 +88,20 @@ private:
         static_cast<std::int8_t>(std::max<int>(least_[index], value));
     most_[index] = static_cast<std::int8_t>(std::min<int>(most_[index], value));
   }
+  // The rank must have the parity of rank_like.
+  void same_parity(std::uint16_t rank, int rank_like) {
+    parity_[static_cast<std::size_t>(rank)] =
+        static_cast<std::uint8_t>(rank_like & 1);
+  }
+  // value, raised (upward) or lowered to the rank's parity.
+  [[nodiscard]] std::int8_t rounded(std::size_t rank, int value,
+                                    bool upward) const {
+    int const parity = parity_[rank];
+    if (parity != any_parity && (value & 1) != parity) {
+      value += upward ? 1 : -1;
+    }
+    return static_cast<std::int8_t>(value);
+  }
   void start(board_position const& from);
   [[nodiscard]] bool end(board_position const& target, int slot);
   // Each file's pawns in order at slot.
@@ -106,7 +129,20 @@ private:
       std::size_t{pawn_count} * most_slots;
   std::array<std::int8_t, rank_count> least_{};
   std::array<std::int8_t, rank_count> most_{};
+  static constexpr std::uint8_t any_parity = 2;
+  std::array<std::uint8_t, rank_count> parity_{};
 };
+
+// The rank a pawn landing on file must stand on to take a bishop of
+// class taken is one of the parity of the rank this returns; -1 where the
+// class is no bishop's.
+int bishop_rank(piece_class taken, int file) {
+  if (taken != piece_class::light_bishop && taken != piece_class::dark_bishop) {
+    return -1;
+  }
+  bool const light = taken == piece_class::light_bishop;
+  return is_light_square(board_square_at(file, 1)) == light ? 1 : 2;
+}
 
 void rank_rules::in_order(int slot) {
   for (std::size_t file = 0; file < 8; ++file) {
@@ -176,6 +212,9 @@ bool rank_rules::make(capture_step const& step, int before) {
     }
     int& size = sizes_[step.to];
     same(at(mover, after), at(mover, before), ahead);
+    if (int const like = bishop_rank(step.taken, step.to); like > 0) {
+      same_parity(at(mover, after), like);
+    }
     erase(step.from, step.from_place);
     auto& list = lists_[step.to];
     std::copy_backward(list.begin() + step.place, list.begin() + size,
@@ -185,6 +224,12 @@ bool rank_rules::make(capture_step const& step, int before) {
     break;
   }
   case step_kind::promotion_capture:
+    // A bishop is taken on a square of its colour.
+    if (int const like = bishop_rank(step.taken, step.to);
+        like > 0 && (like & 1) != (relative_rank(step.side, 8) & 1)) {
+      return false;
+    }
+    [[fallthrough]];
   case step_kind::promotion:
     pin(at(mover, before), step.side == colour::white ? last_rank : first_rank);
     erase(step.from, step.from_place);
@@ -196,6 +241,8 @@ bool rank_rules::make(capture_step const& step, int before) {
 
 bool rank_rules::settle() {
   for (std::size_t rank = 0; rank < least_.size(); ++rank) {
+    least_[rank] = rounded(rank, least_[rank], true);
+    most_[rank] = rounded(rank, most_[rank], false);
     if (least_[rank] > most_[rank]) {
       return false;
     }
@@ -207,11 +254,11 @@ bool rank_rules::settle() {
       auto& high = least_[each.high];
       auto& low = most_[each.low];
       if (least_[each.low] + each.gap > high) {
-        high = static_cast<std::int8_t>(least_[each.low] + each.gap);
+        high = rounded(each.high, least_[each.low] + each.gap, true);
         changed = true;
       }
       if (most_[each.high] - each.gap < low) {
-        low = static_cast<std::int8_t>(most_[each.high] - each.gap);
+        low = rounded(each.low, most_[each.high] - each.gap, false);
         changed = true;
       }
       if (high > most_[each.high] || least_[each.low] > low) {
