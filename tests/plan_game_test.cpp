@@ -95,6 +95,14 @@ bool replays(board_position start, chess_move const* line, int first, int end,
   return true;
 }
 
+bool has_quiet_move(board_position const& position) {
+  move_list moves;
+  generate_legal_moves(position, moves);
+  return std::any_of(moves.begin(), moves.end(), [](chess_move move) {
+    return !move.is_capture() && !move.is_promotion();
+  });
+}
+
 TEST(plan_model, the_steps_found_lead_from_the_start_to_the_target) {
   random_draws draws{4401};
   int checked = 0;
@@ -574,6 +582,99 @@ chess_move legal_move(board_position const& position, board_square from,
       });
   EXPECT_NE(found, moves.end()) << from << "-" << arrival;
   return found == moves.end() ? chess_move{} : *found;
+}
+
+// A placing stage ends with its men on their squares and every man placed
+// before still on his, and with a side to move that has a quiet move.
+TEST(plan_search, places_men_and_leaves_those_placed_before_in_place) {
+  using placed_men = stage_goal::placed_men;
+  constexpr board_square square_a1 = 0;
+  constexpr board_square square_a2 = 8;
+  constexpr board_square square_e4 = 28;
+  constexpr board_square square_a8 = 56;
+  constexpr board_square square_g7 = 54;
+  constexpr board_square square_h7 = 55;
+  constexpr board_square square_g8 = 62;
+  struct row {
+    char const* start;
+    man_kind kind;
+    board_square square;
+    square_set placed;
+    placed_men how;
+    bool placed_in_time;
+  };
+  square_set const black_corner =
+      square_bit(square_g7) | square_bit(square_h7) | square_bit(square_g8);
+  square_set const pawns_f7_to_h7 =
+      square_bit(square_g7 - 1) | square_bit(square_g7) | square_bit(square_h7);
+  std::array<row, 6> const rows{{
+      // The rook on a1 reaches a2 at once, but it is placed: the other
+      // one goes.
+      {"4k3/8/8/8/8/7R/8/R3K3 w - -", man_kind::rook, square_a2,
+       square_bit(square_a1), placed_men::fixed, true},
+      // Black has no move but those of men placed: none with them fixed,
+      // the rook's steps aside and back where they may.
+      {"6rk/6pp/8/8/8/8/8/1N2K3 w - -", man_kind::knight, square_e4,
+       black_corner, placed_men::fixed, false},
+      {"6rk/6pp/8/8/8/8/8/1N2K3 w - -", man_kind::knight, square_e4,
+       black_corner, placed_men::step_aside, true},
+      // No pawn steps aside, as none steps back (the pawn on f7 keeps the
+      // king off g8).
+      {"7k/5Ppp/8/8/8/8/8/1N2K3 w - -", man_kind::knight, square_e4,
+       square_bit(square_g7) | square_bit(square_h7), placed_men::step_aside,
+       false},
+      // A rook on a8 mates (and the black men placed have no other move):
+      // a check only a capture could answer ends no placing; with a black
+      // rook to block it, it does.
+      {"7k/5Ppp/8/8/8/8/8/R3K3 w - -", man_kind::rook, square_a8,
+       pawns_f7_to_h7, placed_men::fixed, false},
+      {"7k/1r3Ppp/8/8/8/8/8/R3K3 w - -", man_kind::rook, square_a8,
+       pawns_f7_to_h7, placed_men::fixed, true},
+  }};
+  for (row const& each : rows) {
+    board_position const start = position_of(each.start);
+    bound_target const target = make_bound_target(start);
+    stage_goal::wanted_man const wanted{
+        colour::white, {static_cast<std::int8_t>(each.square), each.kind}};
+    stage_goal goal =
+        stage_goal::of_placing(target, &wanted, 1, each.placed, each.how);
+    std::array<chess_move, most_proof_plies> line{};
+    long nodes = 0;
+    constexpr long limit = 200000;
+    plan_closest closest;
+    int const plies =
+        plan_search({&shared_table(), limit, 0, most_proof_plies, 0, 4}, start,
+                    goal, nodes, line.data(), &closest);
+    ASSERT_EQ(plies > 0, each.placed_in_time) << each.start;
+    if (plies <= 0) {
+      EXPECT_LT(nodes, limit) << each.start << ": no way, with work to spare";
+      // The nearest position handed out is one the stage can go on from,
+      // not the mate or the board where black has no move it may make.
+      board_position nearest;
+      if (closest.plies > 0 &&
+          replays(start, line.data(), 0, closest.plies, nearest)) {
+        move_list moves;
+        generate_legal_moves(nearest, moves);
+        EXPECT_TRUE(std::any_of(
+            moves.begin(), moves.end(),
+            [&](chess_move move) { return goal.allows(nearest, move); }))
+            << each.start;
+      }
+      continue;
+    }
+    board_position last;
+    ASSERT_TRUE(replays(start, line.data(), 0, plies, last));
+    EXPECT_NE(last.of(colour::white, each.kind) & square_bit(each.square), 0U)
+        << each.start;
+    for (colour const side : both_colours) {
+      for (man_kind const kind : {man_kind::pawn, man_kind::rook}) {
+        EXPECT_EQ(last.of(side, kind) & each.placed,
+                  start.of(side, kind) & each.placed)
+            << each.start;
+      }
+    }
+    EXPECT_TRUE(!in_check(last) || has_quiet_move(last)) << each.start;
+  }
 }
 
 TEST(stage_goal, keeps_pawns_short_of_their_squares_in_the_target) {

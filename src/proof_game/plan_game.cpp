@@ -324,7 +324,15 @@ bool planner::placing() {
         stage_goal::of_placing(target_, pair.data(), count, placed);
     if (goal.estimate(game_.position) > 0 &&
         !stage(goal, place_weight, place_stop(nodes_, stop_at_))) {
-      return false;
+      // The men placed may be what stands in the way, or a side may have
+      // no move left but theirs: once more with them free to step aside
+      // and back.
+      stage_goal aside =
+          stage_goal::of_placing(target_, pair.data(), count, placed,
+                                 stage_goal::placed_men::step_aside);
+      if (!stage(aside, place_weight, place_stop(nodes_, stop_at_))) {
+        return false;
+      }
     }
     for (int man = 0; man < count; ++man) {
       placed |= square_bit(pair[static_cast<std::size_t>(man)].man.square);

@@ -16,6 +16,8 @@
 #include "proof_game/plies_bound.hpp"
 #include "proof_game/position_key.hpp"
 
+#include <algorithm>
+
 namespace wendle {
 
 namespace {
@@ -33,6 +35,10 @@ private:
   // Pushes the moves of the expanded position at index; the index of the
   // position the goal is reached from, -1 when the work runs out, or -2.
   int expand(int index);
+  // Whether the goal allows a move from the position: the caller going on
+  // from the closest position has nothing to go on with where it does
+  // not (a check answered only by a capture, in a stage that makes none).
+  [[nodiscard]] bool can_go_on(board_position const& position) const;
 
   plan_run run_;
   best_first_store store_;
@@ -54,6 +60,14 @@ void stage_search::write_closest(plan_closest& closest,
   }
 }
 
+bool stage_search::can_go_on(board_position const& position) const {
+  move_list moves;
+  generate_legal_moves(position, moves);
+  return std::any_of(moves.begin(), moves.end(), [&](chess_move move) {
+    return goal_.allows(position, move);
+  });
+}
+
 int stage_search::expand(int index) {
   best_first_store::expanded const& from = store_.at(index);
   move_list moves;
@@ -65,13 +79,18 @@ int stage_search::expand(int index) {
     }
     ++nodes_;
     board_position const after = position_after(from.position, move);
+    // A move that brings the quiet run to the limit would end the game,
+    // the move that reaches the goal as much as any other.
+    int const quiet = resets_quiet(from.position, move) ? 0 : from.quiet + 1;
+    if (quiet >= quiet_limit) {
+      continue;
+    }
     if (goal_.reached(move, after)) {
       found_move_ = move;
       return index;
     }
-    int const quiet = resets_quiet(from.position, move) ? 0 : from.quiet + 1;
-    if (ply >= run_.most_plies || quiet >= quiet_limit ||
-        store_.waiting_full() || !goal_.allows(from.position, move) ||
+    if (ply >= run_.most_plies || store_.waiting_full() ||
+        !goal_.allows(from.position, move) ||
         store_.seen(position_key(after))) {
       continue;
     }
@@ -80,7 +99,7 @@ int stage_search::expand(int index) {
       continue;
     }
     store_.wait(ply - run_.first_ply + run_.weight * estimate, index, move);
-    if (estimate < closest_estimate_) {
+    if (estimate < closest_estimate_ && can_go_on(after)) {
       closest_estimate_ = estimate;
       closest_parent_ = index;
       closest_move_ = move;

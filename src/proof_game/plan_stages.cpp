@@ -503,13 +503,25 @@ stage_goal stage_goal::of_home(bound_target const& target, estimates how) {
 
 stage_goal stage_goal::of_placing(bound_target const& target,
                                   wanted_man const* wanted, int count,
-                                  square_set placed) {
+                                  square_set placed, placed_men how) {
   stage_goal goal(target);
   goal.kind_ = kind::place;
   goal.wanted_count_ = std::min(count, 2);
   std::copy(wanted, wanted + goal.wanted_count_, goal.wanted_.begin());
   goal.placed_ = placed;
+  goal.placed_men_ = how;
   return goal;
+}
+
+square_set stage_goal::placed_left(board_position const& now) const {
+  square_set held = 0;
+  for (colour const side : both_colours) {
+    for (int index = 0; index < kind_count; ++index) {
+      auto const man = static_cast<man_kind>(index);
+      held |= now.of(side, man) & target_->position.of(side, man);
+    }
+  }
+  return placed_ & ~held;
 }
 
 // A pawn goes only up its file, so the nearest pawn below the square
@@ -568,6 +580,8 @@ int stage_goal::estimate(board_position const& now) {
     for (int index = 0; index < wanted_count_; ++index) {
       moves += placing_moves(now, wanted_[static_cast<std::size_t>(index)]);
     }
+    // A placed man that stepped aside takes a move to step back at least.
+    moves += count_of(placed_left(now));
     return std::min(moves, unreachable_plies);
   }
   if (kind_ == kind::piece_capture) {
@@ -619,13 +633,19 @@ bool stage_goal::reached(chess_move move, board_position const& after) const {
   if (kind_ == kind::home) {
     return reaches_target(after, target_->position);
   }
+  // Every man placed before is on his square at the end (the move that
+  // places the last man may move none of them, any more than the moves on
+  // the way), and no check is left that only a capture answers: the
+  // stages after this one make none.
   if (kind_ == kind::place) {
     return !move.is_capture() && !move.is_promotion() &&
+           placed_left(after) == 0 &&
            std::all_of(wanted_.begin(), wanted_.begin() + wanted_count_,
                        [&](wanted_man const& wanted) {
                          return (after.of(wanted.side, wanted.man.kind) &
                                  square_bit(wanted.man.square)) != 0;
-                       });
+                       }) &&
+           (!in_check(after) || has_quiet_answer(after));
   }
   // A step that gives check may leave the other side only captures or
   // promotions to answer it, which the next stage may not make.
@@ -637,13 +657,20 @@ bool stage_goal::reached(chess_move move, board_position const& after) const {
           (checks_ == checks::answerable && has_quiet_answer(after)));
 }
 
+// Castling would move a rook that may have been placed; a placed pawn
+// that moved could never step back.
+bool stage_goal::moves_placed_man(man_kind moved, chess_move move) const {
+  return (kind_ == kind::place && move.is_castling()) ||
+         ((placed_ & square_bit(move.from())) != 0 &&
+          (placed_men_ == placed_men::fixed || moved == man_kind::pawn));
+}
+
 // No stage captures or promotes on its way; a step or piece-capture stage
 // keeps each pawn within its limit, and a step stage loses no later step.
 bool stage_goal::allows(board_position const& before, chess_move move) const {
-  // Castling would move a rook that may have been placed.
   if (move.is_capture() || move.is_promotion() ||
-      (kind_ == kind::place && move.is_castling()) ||
-      (placed_ & square_bit(move.from())) != 0) {
+      moves_placed_man(man_on(before, before.side_to_move, move.from()),
+                       move)) {
     return false;
   }
   if ((kind_ != kind::step && kind_ != kind::piece_capture) ||

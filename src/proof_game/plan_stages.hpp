@@ -57,9 +57,13 @@ public:
     colour side;
     bound_target::target_man man;
   };
+  // The men placed stay on their squares, or may step aside as long as
+  // each is back on its square when the stage ends.
+  enum class placed_men : std::uint8_t { fixed, step_aside };
   static stage_goal of_placing(bound_target const& target,
                                wanted_man const* wanted, int count,
-                               square_set placed);
+                               square_set placed,
+                               placed_men how = placed_men::fixed);
 
   // The plies still needed as far as the goal sees, unreachable_plies
   // where it sees none; an estimate, not a bound.
@@ -80,6 +84,11 @@ private:
   // The moves of the step's pawn, standing at square, and of the men it
   // needs.
   int moves_from(board_position const& now, board_square square);
+  // Whether a move of a man of the kind moves a man placed by the stages
+  // before (placed_) that must stay where it is.
+  [[nodiscard]] bool moves_placed_man(man_kind moved, chess_move move) const;
+  // The squares of placed_ that do not hold their target man.
+  [[nodiscard]] square_set placed_left(board_position const& now) const;
   // The moves of the nearest man that may go to the wanted man's square.
   [[nodiscard]] int placing_moves(board_position const& now,
                                   wanted_man const& wanted) const;
@@ -95,6 +104,7 @@ private:
   std::array<wanted_man, 2> wanted_{};
   int wanted_count_ = 0;
   square_set placed_ = 0;
+  placed_men placed_men_ = placed_men::fixed;
   // The furthest rank (in its side's count) each pawn at the stage's start,
   // by file and place, may be pushed to; 8 for a step's own pawns where no
   // ranks are given.
