@@ -50,7 +50,7 @@ bool reaches_target(board_position const& reached,
 // of 150 plies without a capture or a pawn move; the best-first rounds cut
 // the lines that would, and every game is checked against it before it is
 // handed out.
-inline constexpr int most_proof_plies = 240;
+inline constexpr int most_proof_plies = 400;
 
 // The work limit: positions whose bound the search works out (each move
 // looked at once) before it gives up.

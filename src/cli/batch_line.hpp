@@ -3,6 +3,7 @@
 
 #include "cli/position_proof.hpp"
 #include "wendle/analyse_position.hpp"
+#include "wendle/proof_game.hpp"
 #include "wendle/read_fen.hpp"
 #include "wendle/text_buffer.hpp"
 
@@ -31,8 +32,10 @@ struct batch_request {
 
 // The most a line's output can need beyond what it echoes: its input text
 // and its file name, each byte of which takes 6 at most (\u00XX in JSON).
-// (A proof game takes 11 characters a ply at most, 2,640 in all.)
-inline constexpr std::size_t batch_line_room = 6144;
+// A proof game takes 11 characters a ply at most, and 3,504 more hold the
+// rest of a line.
+inline constexpr std::size_t batch_line_room =
+    std::size_t{11} * most_proof_plies + 3504;
 constexpr std::size_t batch_output_room(std::size_t line_length,
                                         std::size_t file_length) {
   return (line_length + file_length) * 6 + batch_line_room;
