@@ -760,6 +760,37 @@ TEST(stage_goal, tolls_a_king_shut_out_of_its_square) {
   EXPECT_EQ(tolled.estimate(open), guide.estimate(open));
 }
 
+// White's king on e1 is checked by black's pawn on d2: the push d3-d2
+// can only be the game's last move, so the home stage makes it as the move
+// that reaches the target, never on the way.
+TEST(stage_goal, pushes_a_pawn_that_checks_in_the_target_last) {
+  board_position const start = position_of("4k3/8/8/8/8/3p4/8/N2K4 b - -");
+  bound_target const target =
+      make_bound_target(position_of("4k3/8/8/8/8/8/3p4/N3K3 w - -"));
+  stage_goal goal = stage_goal::of_home(target);
+  chess_move push{0};
+  move_list moves;
+  generate_legal_moves(start, moves);
+  for (chess_move const move : moves) {
+    if (man_on(start, colour::black, move.from()) == man_kind::pawn) {
+      push = move;
+    }
+  }
+  ASSERT_NE(push, chess_move{0});
+  EXPECT_FALSE(goal.allows(start, push));
+  EXPECT_EQ(checking_pawns(target.position), square_bit(push.to()));
+  std::array<chess_move, most_proof_plies> line{};
+  long nodes = 0;
+  int const plies =
+      plan_search({&shared_table(), 100000, 0, most_proof_plies, 0, 5}, start,
+                  goal, nodes, line.data());
+  ASSERT_GT(plies, 0);
+  board_position last;
+  ASSERT_TRUE(replays(start, line.data(), 0, plies, last));
+  EXPECT_TRUE(reaches_target(last, target.position));
+  EXPECT_EQ(line[static_cast<std::size_t>(plies - 1)], push);
+}
+
 // Every game handed out is legal move by move, keeps the rules and ends on
 // the target; and the planner finds games for some of these positions
 // with many captures and promotions.

@@ -108,6 +108,11 @@ private:
   bool steps(capture_sequence const& sequence);
   bool piece_captures(capture_sequence const& sequence);
   bool placing();
+  // Places the pair (count men, one a side) with the men on placed kept
+  // where they stand, and adds their squares to placed; false only where
+  // the work has run out.
+  bool place_pair(stage_goal::wanted_man const* pair, int count,
+                  square_set& placed);
   bool homecoming();
 
   plan_request request_;
@@ -287,6 +292,9 @@ bool planner::placing() {
   std::array<std::array<wanted_man, 16>, 2> order{};
   std::array<int, 2> counts{};
   auto const ranks = placing_ranks(target_);
+  // A pawn that checks the king in the target gets there by the game's
+  // last move (stage_goal::allows): the last stage places it.
+  square_set const checkers = checking_pawns(target_.position);
   for (colour const side : both_colours) {
     auto const index = static_cast<std::size_t>(index_of(side));
     // The target men by rank, then by their order in bound_target.
@@ -304,7 +312,8 @@ bool planner::placing() {
     for (int place = 0; place < target_.counts[index]; ++place) {
       auto const& wanted = target_.men[index][static_cast<std::size_t>(
           by_rank[static_cast<std::size_t>(place)])];
-      if (wanted.kind != man_kind::king) {
+      if (wanted.kind != man_kind::king &&
+          (checkers & square_bit(wanted.square)) == 0) {
         order[index][static_cast<std::size_t>(counts[index]++)] = {side,
                                                                    wanted};
       }
@@ -320,23 +329,32 @@ bool planner::placing() {
             order[side][static_cast<std::size_t>(index)];
       }
     }
-    stage_goal goal =
-        stage_goal::of_placing(target_, pair.data(), count, placed);
-    if (goal.estimate(game_.position) > 0 &&
-        !stage(goal, place_weight, place_stop(nodes_, stop_at_))) {
-      // The men placed may be what stands in the way, or a side may have
-      // no move left but theirs: once more with them free to step aside
-      // and back.
-      stage_goal aside =
-          stage_goal::of_placing(target_, pair.data(), count, placed,
-                                 stage_goal::placed_men::step_aside);
-      if (!stage(aside, place_weight, place_stop(nodes_, stop_at_))) {
-        return false;
-      }
+    if (!place_pair(pair.data(), count, placed)) {
+      return false;
     }
-    for (int man = 0; man < count; ++man) {
-      placed |= square_bit(pair[static_cast<std::size_t>(man)].man.square);
+  }
+  return true;
+}
+
+bool planner::place_pair(stage_goal::wanted_man const* pair, int count,
+                         square_set& placed) {
+  stage_goal goal = stage_goal::of_placing(target_, pair, count, placed);
+  if (goal.estimate(game_.position) > 0 &&
+      !stage(goal, place_weight, place_stop(nodes_, stop_at_))) {
+    // The men placed may be what stands in the way, or a side may have no
+    // move left but theirs: once more with them free to step aside and
+    // back.
+    stage_goal aside = stage_goal::of_placing(
+        target_, pair, count, placed, stage_goal::placed_men::step_aside);
+    // A pair that cannot be placed is left to the last stage, which moves
+    // every man (on the open lines of two uniform samples, 215 and 207
+    // games against 206 and 191 where the try ended there).
+    if (!stage(aside, place_weight, place_stop(nodes_, stop_at_))) {
+      return nodes_ < stop_at_;
     }
+  }
+  for (int man = 0; man < count; ++man) {
+    placed |= square_bit(pair[man].man.square);
   }
   return true;
 }

@@ -426,6 +426,17 @@ bool has_quiet_answer(board_position const& position) {
 
 } // namespace
 
+square_set checking_pawns(board_position const& target) {
+  colour const checked = target.side_to_move;
+  square_set const king = target.of(checked, man_kind::king);
+  if (king == 0) {
+    return 0;
+  }
+  colour const other = opponent_of(checked);
+  return attackers_of(target, std::countr_zero(king), other) &
+         target.of(other, man_kind::pawn);
+}
+
 stage_goal stage_goal::of_step(bound_target const& target,
                                capture_step const& step,
                                plan_state const& before, plan_state const& next,
@@ -498,6 +509,7 @@ stage_goal stage_goal::of_home(bound_target const& target, estimates how) {
   stage_goal goal(target);
   goal.kind_ = kind::home;
   goal.estimates_ = how;
+  goal.last_pushes_ = checking_pawns(target.position);
   return goal;
 }
 
@@ -510,6 +522,7 @@ stage_goal stage_goal::of_placing(bound_target const& target,
   std::copy(wanted, wanted + goal.wanted_count_, goal.wanted_.begin());
   goal.placed_ = placed;
   goal.placed_men_ = how;
+  goal.last_pushes_ = checking_pawns(target.position);
   return goal;
 }
 
@@ -668,13 +681,21 @@ bool stage_goal::moves_placed_man(man_kind moved, chess_move move) const {
 // No stage captures or promotes on its way; a step or piece-capture stage
 // keeps each pawn within its limit, and a step stage loses no later step.
 bool stage_goal::allows(board_position const& before, chess_move move) const {
+  man_kind const moved = man_on(before, before.side_to_move, move.from());
   if (move.is_capture() || move.is_promotion() ||
-      moves_placed_man(man_on(before, before.side_to_move, move.from()),
-                       move)) {
+      moves_placed_man(moved, move)) {
+    return false;
+  }
+  // A pawn that checks the king in the target gave that check by the
+  // game's last move, the move that reaches the target (reached comes
+  // first): on its square sooner, it would check the king at home, which
+  // must then leave and cannot step back into check, or keep the king
+  // out, and no move of these stages takes it away again.
+  if (moved == man_kind::pawn && (last_pushes_ & square_bit(move.to())) != 0) {
     return false;
   }
   if ((kind_ != kind::step && kind_ != kind::piece_capture) ||
-      man_on(before, before.side_to_move, move.from()) != man_kind::pawn) {
+      moved != man_kind::pawn) {
     return true;
   }
   // No move takes a pawn back, so one pushed past the square the target

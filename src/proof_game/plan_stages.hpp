@@ -20,6 +20,10 @@
 
 namespace wendle {
 
+// The squares of the target's pawns that check the king of the side to
+// move: each got there by the game's last move.
+square_set checking_pawns(board_position const& target);
+
 class stage_goal {
 public:
   // Whether the capture or promotion that ends a step may give check:
@@ -105,6 +109,9 @@ private:
   int wanted_count_ = 0;
   square_set placed_ = 0;
   placed_men placed_men_ = placed_men::fixed;
+  // The target's squares of the pawns that give check there (home and
+  // placing stages): a pawn goes there only by the game's last move.
+  square_set last_pushes_ = 0;
   // The furthest rank (in its side's count) each pawn at the stage's start,
   // by file and place, may be pushed to; 8 for a step's own pawns where no
   // ranks are given.
