@@ -820,6 +820,31 @@ TEST(plan_proof_game, builds_games_that_replay_to_the_target) {
   EXPECT_GT(found, 0);
 }
 
+// A game handed out by find_proof_game, move by move among the legal ones,
+// keeps the rules and ends on the target.
+void expect_game_replays(board_position const& target, proof_game const& game,
+                         std::string const& fen) {
+  std::vector<chess_move> line;
+  board_position last = standard_start();
+  for (int ply = 0; ply < game.plies; ++ply) {
+    proof_move const& wanted = game.moves[static_cast<std::size_t>(ply)];
+    move_list moves;
+    generate_legal_moves(last, moves);
+    chess_move const* const played =
+        std::find_if(moves.begin(), moves.end(), [&](chess_move move) {
+          man_kind const promotion =
+              move.is_promotion() ? move.promoted_to() : man_kind::pawn;
+          return move.from() == wanted.from && move.to() == wanted.to &&
+                 promotion == wanted.promotion;
+        });
+    ASSERT_NE(played, moves.end()) << fen << " ply " << ply;
+    line.push_back(*played);
+    last = position_after(last, *played);
+  }
+  EXPECT_TRUE(keeps_game_rules(line.data(), game.plies)) << fen;
+  EXPECT_TRUE(reaches_target(last, target)) << fen;
+}
+
 // Through find_proof_game: targets whose guide from the start is long go
 // to the planner first, and its games are handed out as the search's.
 TEST(plan_proof_game, proves_lines_of_a_uniform_sample_through_the_search) {
@@ -836,27 +861,25 @@ TEST(plan_proof_game, proves_lines_of_a_uniform_sample_through_the_search) {
       continue;
     }
     ++found;
-    std::vector<chess_move> line;
-    board_position last = standard_start();
-    for (int ply = 0; ply < game.plies; ++ply) {
-      proof_move const& wanted = game.moves[static_cast<std::size_t>(ply)];
-      move_list moves;
-      generate_legal_moves(last, moves);
-      chess_move const* const played =
-          std::find_if(moves.begin(), moves.end(), [&](chess_move move) {
-            man_kind const promotion =
-                move.is_promotion() ? move.promoted_to() : man_kind::pawn;
-            return move.from() == wanted.from && move.to() == wanted.to &&
-                   promotion == wanted.promotion;
-          });
-      ASSERT_NE(played, moves.end()) << fen << " ply " << ply;
-      line.push_back(*played);
-      last = position_after(last, *played);
-    }
-    EXPECT_TRUE(keeps_game_rules(line.data(), game.plies)) << fen;
-    EXPECT_TRUE(reaches_target(last, target)) << fen;
+    expect_game_replays(target, game, fen);
   }
   EXPECT_GT(found, 0);
+}
+
+// On these lines of a uniform sample the first sequence the ranks fit
+// gives no game (its second try stops at a step); another one does.
+TEST(plan_proof_game,
+     follows_another_sequence_where_the_first_fails_at_a_step) {
+  for (std::string const fen : {
+           "2n1rBN1/8/pn1q1P1p/P3p3/QQbk1q1q/Q1b2r1R/p3P2b/2K1RNR1 w - -",
+           "8/Qn2rrb1/Q2P4/1nb5/1PR3pr/n2PN1KP/2QNBpRN/3Bk3 w - -",
+       }) {
+    board_position const target = position_of(fen);
+    proof_game const game =
+        find_proof_game({target, default_proof_limit, &shared_table()});
+    ASSERT_EQ(game.outcome, proof_outcome::found) << fen;
+    expect_game_replays(target, game, fen);
+  }
 }
 
 } // namespace

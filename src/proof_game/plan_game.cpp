@@ -27,13 +27,16 @@
 // The plan is tried twice: first, with at most half the work, with no step
 // giving check; then, with the work left, with steps that may give a check
 // the other side can answer by a quiet move, and a home stage that steers
-// round boards where a king is shut out of its square.
+// round boards where a king is shut out of its square. Where the second
+// stops at a step, up to four more tries follow other sequences the ranks
+// fit, each different from every one that failed within the steps up to
+// where it stopped.
 //
 // Every move comes from the legal move generator, so the game is legal
 // move by move; it is replayed all the same, checked against the rules that
 // end a game (keeps_game_rules) and against the target, and a game that
-// fails either is no game. A stage that fails ends the try; where both
-// fail, there is no game and the verdict stays what it was.
+// fails either is no game. A stage that fails ends the try; where every
+// try fails, there is no game and the verdict stays what it was.
 
 #include "proof_game/plan_game.hpp"
 
@@ -127,6 +130,12 @@ private:
   // left from the board reached.
   bool ranks_fit_ = false;
   sequence_limits ranks_{};
+  // The step at which the try running stopped, -1 where none did.
+  int failed_step_ = -1;
+  // Plays the plan once from the start with the checks given, up to
+  // stop_at; the game's plies, or -1.
+  int try_plan(capture_sequence const& sequence, stage_goal::checks given,
+               long stop_at);
 };
 
 bool planner::stage(stage_goal& goal, int weight, long stop_at, searches how) {
@@ -188,6 +197,7 @@ bool planner::steps(capture_sequence const& sequence) {
     if (ranks_fit_ &&
         !ranks_fit_from(game_.position, &step, sequence.count - index,
                         target_.position, &ranks_)) {
+      failed_step_ = index;
       return false;
     }
     step_limits const* const ranks = ranks_fit_ ? ranks_.data() : nullptr;
@@ -207,6 +217,7 @@ bool planner::steps(capture_sequence const& sequence) {
     }
     if (!stage(goal, step_weight, step_stop(nodes_, stop_at_)) &&
         !stage(retry, retry_weight, step_stop(nodes_, stop_at_))) {
+      failed_step_ = index;
       return false;
     }
   }
@@ -381,6 +392,78 @@ bool planner::homecoming() {
          stage(home, home_weight, stop_at_);
 }
 
+// Whether the sequence's steps lead from the start's state to the
+// target's.
+bool leads_to(capture_sequence const& sequence, board_position const& target) {
+  plan_state state = plan_state_of(standard_start());
+  for (int index = 0; index < sequence.count; ++index) {
+    state = after_step(state, sequence.steps[static_cast<std::size_t>(index)]);
+  }
+  return after_piece_captures(state, sequence) == plan_state_of(target);
+}
+
+bool same_step(capture_step const& one, capture_step const& other) {
+  return one.kind == other.kind && one.side == other.side &&
+         one.from == other.from && one.from_place == other.from_place &&
+         one.to == other.to && one.place == other.place &&
+         one.taken == other.taken && one.promoted == other.promoted;
+}
+
+constexpr int most_other_sequences = 4;
+
+// A sequence the ranks fit that is none of those failed in their first
+// steps.
+struct other_sequence {
+  board_position const* target = nullptr;
+  std::array<capture_sequence, most_other_sequences> failed{};
+  // Each failed sequence's steps up to the one that failed.
+  std::array<int, most_other_sequences> steps{};
+  int count = 0;
+};
+
+bool starts_as(capture_sequence const& found, capture_sequence const& failed,
+               int steps) {
+  if (found.count < steps) {
+    return false;
+  }
+  for (int index = 0; index < steps; ++index) {
+    if (!same_step(found.steps[static_cast<std::size_t>(index)],
+                   failed.steps[static_cast<std::size_t>(index)])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool other_fitting(capture_sequence const& found, void const* context) {
+  auto const& other = *static_cast<other_sequence const*>(context);
+  for (int index = 0; index < other.count; ++index) {
+    auto const slot = static_cast<std::size_t>(index);
+    if (starts_as(found, other.failed[slot], other.steps[slot])) {
+      return false;
+    }
+  }
+  return ranks_fit(found, *other.target);
+}
+
+int planner::try_plan(capture_sequence const& sequence,
+                      stage_goal::checks given, long stop_at) {
+  game_ = game_so_far{};
+  failed_step_ = -1;
+  checks_ = given;
+  // The two tries' home stages steer differently, as each finds games
+  // the other misses: a toll for shut-out kings in both finds fewer.
+  home_estimates_ = given == stage_goal::checks::none
+                        ? stage_goal::estimates::guide
+                        : stage_goal::estimates::guide_and_shut_kings;
+  stop_at_ = stop_at;
+  if (steps(sequence) && piece_captures(sequence) && homecoming() &&
+      replays()) {
+    return game_.plies;
+  }
+  return -1;
+}
+
 int planner::run() {
   if (target_.hopeless || request_.memory == nullptr) {
     return -1;
@@ -411,13 +494,7 @@ int planner::run() {
       return -1;
     }
   }
-  // The sequence must lead from the start's state to the target's.
-  plan_state state = plan_state_of(game_.position);
-  for (int index = 0; index < sequence.count; ++index) {
-    state = after_step(state, sequence.steps[static_cast<std::size_t>(index)]);
-  }
-  if (after_piece_captures(state, sequence) !=
-      plan_state_of(target_.position)) {
+  if (!leads_to(sequence, target_.position)) {
     return -1;
   }
   // Two tries, the first with half the work: the steps leave the men on
@@ -425,20 +502,40 @@ int planner::run() {
   // them home is not known beforehand (on the uniform sample each try
   // finds games the other misses).
   long const first_stop = nodes_ + (request_.stop_at - nodes_) / 2;
-  for (auto const given :
-       {stage_goal::checks::none, stage_goal::checks::answerable}) {
-    game_ = game_so_far{};
-    checks_ = given;
-    // The two tries' home stages steer differently, as each finds games
-    // the other misses: a toll for shut-out kings in both finds fewer.
-    home_estimates_ = given == stage_goal::checks::none
-                          ? stage_goal::estimates::guide
-                          : stage_goal::estimates::guide_and_shut_kings;
-    stop_at_ =
-        given == stage_goal::checks::none ? first_stop : request_.stop_at;
-    if (steps(sequence) && piece_captures(sequence) && homecoming() &&
-        replays()) {
-      return game_.plies;
+  int plies = try_plan(sequence, stage_goal::checks::none, first_stop);
+  if (plies < 0) {
+    plies =
+        try_plan(sequence, stage_goal::checks::answerable, request_.stop_at);
+  }
+  // Where the second stopped at a step, the sequence may be what fails:
+  // more tries, each with the work left, follow others the ranks fit, none
+  // the same as one that failed up to the step it stopped at (on the open
+  // lines of two uniform samples, 220 and 215 games against 216 and 210).
+  // A game found is replayed whichever sequence it followed, so the choice
+  // of sequence bears on which games are found, never on a verdict.
+  if (plies >= 0 || !ranks_fit_) {
+    return plies;
+  }
+  other_sequence other;
+  other.target = &target_.position;
+  while (failed_step_ >= 0 && other.count < most_other_sequences &&
+         nodes_ < request_.stop_at) {
+    auto const slot = static_cast<std::size_t>(other.count++);
+    other.failed[slot] = sequence;
+    other.steps[slot] = failed_step_ + 1;
+    search.limit = std::max(
+        long{1}, std::min(default_search_limit, request_.stop_at - nodes_));
+    bool const found = find_accepted_sequence(target_.position, search,
+                                              other_fitting, &other, spent);
+    nodes_ += spent;
+    if (!found || !leads_to(sequence, target_.position) ||
+        nodes_ >= request_.stop_at) {
+      return -1;
+    }
+    plies =
+        try_plan(sequence, stage_goal::checks::answerable, request_.stop_at);
+    if (plies >= 0) {
+      return plies;
     }
   }
   return -1;
