@@ -420,15 +420,18 @@ TEST(find_proof_game, finds_none_where_there_is_none_in_reach) {
 TEST(find_proof_game, takes_a_longer_game_past_the_shortest_rounds) {
   random_draws draws{90210};
   int longer = 0; // games longer than the one that made the target
+  // Enough for the rounds past the shortest ones to find some games, and
+  // fixed, so that the test's time does not grow with the default.
+  constexpr long limit = 3000000;
   for (int games = 0; games < 24; ++games) {
     int const plies = 21 + static_cast<int>(draws.below(20));
     std::vector<board_position> const game = random_game(draws, plies);
     int const length = static_cast<int>(game.size()) - 1;
     board_position const& target = game.back();
     for (int const most_plies : {most_proof_plies, length + 10}) {
-      proof_game const proof = find_proof_game(
-          {target, default_proof_limit / 4, &shared_table(), most_plies});
-      EXPECT_LE(proof.nodes, default_proof_limit / 4) << fen_of(target);
+      proof_game const proof =
+          find_proof_game({target, limit, &shared_table(), most_plies});
+      EXPECT_LE(proof.nodes, limit) << fen_of(target);
       if (proof.outcome != proof_outcome::found) {
         EXPECT_EQ(proof.outcome, proof_outcome::limit_reached)
             << fen_of(target);

@@ -54,7 +54,7 @@ inline constexpr int most_proof_plies = 400;
 
 // The work limit: positions whose bound the search works out (each move
 // looked at once) before it gives up.
-inline constexpr long default_proof_limit = 12000000;
+inline constexpr long default_proof_limit = 20000000;
 
 // The search's memory: of positions from which no game of some length
 // reaches the target, and for its best-first rounds of the positions it

@@ -46,7 +46,7 @@ inline constexpr std::string_view help_text =
     "                 the game is shown\n"
     "  --proof-limit N\n"
     "                 positions the proof-game search may work through for\n"
-    "                 one position before it gives up (default 12000000)\n"
+    "                 one position before it gives up (default 20000000)\n"
     "  --batch        analyse every line of each FILE (standard input when\n"
     "                 none is given, or for -): one output line per line\n"
     "  --format=F     batch output: tsv (the default) or json\n"
