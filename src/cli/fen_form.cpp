@@ -26,7 +26,7 @@ namespace {
 // Room for the text report of any position (96 origin lines at most),
 // with the explanation's 46 steps and 40 last moves at most.
 constexpr std::size_t report_room = 32768;
-// The proof lines: 11 characters a ply of the game at most (2,640 for the
+// The proof lines: 11 characters a ply of the game at most (4,400 for the
 // longest game), the FEN and the lines' labels.
 constexpr std::size_t proof_room = std::size_t{11} * most_proof_plies + 256;
 

@@ -20,7 +20,8 @@
 //    from the position nearest the target that the search before reached, so
 //    that no one search fills its memory round one position), or where that
 //    stalls, from the board it stalled on, a pair of men (one a side) a stage
-//    with the men already home as walls, then the kings and the side to move
+//    with the men already placed as walls (or free to step aside and back
+//    where the pair cannot be placed so), then the kings and the side to move
 //    in a last stage under the guide. The home stages end only on the target,
 //    side to move, castling rights and en-passant square included.
 //
@@ -112,8 +113,9 @@ private:
   bool piece_captures(capture_sequence const& sequence);
   bool placing();
   // Places the pair (count men, one a side) with the men on placed kept
-  // where they stand, and adds their squares to placed; false only where
-  // the work has run out.
+  // where they stand, or stepping aside and back, and adds their squares
+  // to placed; a pair it cannot place is left out of placed for the last
+  // stage. False only where the work has run out.
   bool place_pair(stage_goal::wanted_man const* pair, int count,
                   square_set& placed);
   bool homecoming();

@@ -61,8 +61,9 @@ public:
     colour side;
     bound_target::target_man man;
   };
-  // The men placed stay on their squares, or may step aside as long as
-  // each is back on its square when the stage ends.
+  // The men placed stay on their squares, or their pieces may step aside
+  // as long as each is back on its square when the stage ends (a pawn
+  // placed never moves: it could not step back).
   enum class placed_men : std::uint8_t { fixed, step_aside };
   static stage_goal of_placing(bound_target const& target,
                                wanted_man const* wanted, int count,
