@@ -13,6 +13,7 @@
 #include "proof_game/plan_search.hpp"
 #include "proof_game/plan_stages.hpp"
 #include "proof_game/plies_bound.hpp"
+#include "proof_replay.hpp"
 #include "random_game.hpp"
 #include "wendle/capture_search.hpp"
 #include "wendle/proof_game.hpp"
@@ -820,31 +821,6 @@ TEST(plan_proof_game, builds_games_that_replay_to_the_target) {
   EXPECT_GT(found, 0);
 }
 
-// A game handed out by find_proof_game, move by move among the legal ones,
-// keeps the rules and ends on the target.
-void expect_game_replays(board_position const& target, proof_game const& game,
-                         std::string const& fen) {
-  std::vector<chess_move> line;
-  board_position last = standard_start();
-  for (int ply = 0; ply < game.plies; ++ply) {
-    proof_move const& wanted = game.moves[static_cast<std::size_t>(ply)];
-    move_list moves;
-    generate_legal_moves(last, moves);
-    chess_move const* const played =
-        std::find_if(moves.begin(), moves.end(), [&](chess_move move) {
-          man_kind const promotion =
-              move.is_promotion() ? move.promoted_to() : man_kind::pawn;
-          return move.from() == wanted.from && move.to() == wanted.to &&
-                 promotion == wanted.promotion;
-        });
-    ASSERT_NE(played, moves.end()) << fen << " ply " << ply;
-    line.push_back(*played);
-    last = position_after(last, *played);
-  }
-  EXPECT_TRUE(keeps_game_rules(line.data(), game.plies)) << fen;
-  EXPECT_TRUE(reaches_target(last, target)) << fen;
-}
-
 // Through find_proof_game: targets whose guide from the start is long go
 // to the planner first, and its games are handed out as the search's.
 TEST(plan_proof_game, proves_lines_of_a_uniform_sample_through_the_search) {
@@ -861,7 +837,7 @@ TEST(plan_proof_game, proves_lines_of_a_uniform_sample_through_the_search) {
       continue;
     }
     ++found;
-    expect_game_replays(target, game, fen);
+    expect_proof_of(game, target, fen);
   }
   EXPECT_GT(found, 0);
 }
@@ -878,7 +854,7 @@ TEST(plan_proof_game,
     proof_game const game =
         find_proof_game({target, default_proof_limit, &shared_table()});
     ASSERT_EQ(game.outcome, proof_outcome::found) << fen;
-    expect_game_replays(target, game, fen);
+    expect_proof_of(game, target, fen);
   }
 }
 

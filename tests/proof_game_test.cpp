@@ -9,6 +9,7 @@
 #include "proof_game/game_rules.hpp"
 #include "proof_game/guide_plies.hpp"
 #include "proof_game/plies_bound.hpp"
+#include "proof_replay.hpp"
 #include "random_game.hpp"
 #include "wendle/proof_game.hpp"
 #include "wendle/read_fen.hpp"
@@ -24,70 +25,10 @@ namespace wendle {
 
 namespace {
 
-std::string fen_of(board_position const& position,
-                   en_passant_field en_passant = en_passant_field::as_held) {
-  std::array<char, 128> storage{};
-  text_buffer out(storage.data(), storage.size());
-  write_fen_fields(position, out, en_passant);
-  return std::string(out.text());
-}
-
 board_position position_of(std::string const& fen) {
   fen_reading const reading = read_fen(fen);
   EXPECT_TRUE(reading.ok()) << fen;
   return reading.position;
-}
-
-std::string pgn_of(proof_game const& game) {
-  std::array<char, std::size_t{12} * most_proof_plies> storage{};
-  text_buffer out(storage.data(), storage.size());
-  write_proof_game_pgn(game, out);
-  return std::string(out.text());
-}
-
-// The game's moves as the generator's, each found among the legal moves of
-// its position; the game's end, or the start if a move is not legal.
-struct replayed {
-  std::vector<chess_move> moves;
-  board_position last;
-  bool legal = true;
-};
-
-replayed replay(proof_game const& game) {
-  replayed done{{}, standard_start(), true};
-  for (int ply = 0; ply < game.plies; ++ply) {
-    proof_move const& wanted = game.moves[static_cast<std::size_t>(ply)];
-    move_list moves;
-    generate_legal_moves(done.last, moves);
-    bool matched = false;
-    for (chess_move const move : moves) {
-      man_kind const promotion =
-          move.is_promotion() ? move.promoted_to() : man_kind::pawn;
-      if (move.from() == wanted.from && move.to() == wanted.to &&
-          promotion == wanted.promotion) {
-        done.moves.push_back(move);
-        done.last = position_after(done.last, move);
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) {
-      done.legal = false;
-      return done;
-    }
-  }
-  return done;
-}
-
-// A found game must be legal, keep the rules, and end on the target.
-void expect_proof_of(proof_game const& game, board_position const& target,
-                     std::string const& what) {
-  ASSERT_EQ(game.outcome, proof_outcome::found) << what;
-  replayed const done = replay(game);
-  ASSERT_TRUE(done.legal) << what << ": " << pgn_of(game);
-  EXPECT_TRUE(keeps_game_rules(done.moves.data(), game.plies)) << what;
-  EXPECT_TRUE(reaches_target(done.last, target))
-      << what << ": " << pgn_of(game) << " ends on " << fen_of(done.last);
 }
 
 // One table for the whole file: far too large for a test's stack.

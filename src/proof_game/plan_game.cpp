@@ -134,6 +134,12 @@ private:
   sequence_limits ranks_{};
   // The step at which the try running stopped, -1 where none did.
   int failed_step_ = -1;
+  // The work a search for a sequence may take: its default, or the work
+  // left where that is less.
+  [[nodiscard]] long sequence_limit() const {
+    return std::max(long{1},
+                    std::min(default_search_limit, request_.stop_at - nodes_));
+  }
   // Plays the plan once from the start with the checks given, up to
   // stop_at; the game's plies, or -1.
   int try_plan(capture_sequence const& sequence, stage_goal::checks given,
@@ -473,8 +479,7 @@ int planner::run() {
   capture_sequence sequence;
   capture_search_request search;
   search.found = &sequence;
-  search.limit = std::max(
-      long{1}, std::min(default_search_limit, request_.stop_at - nodes_));
+  search.limit = sequence_limit();
   // A sequence the pawns can play on ranks first; where the search finds
   // none, the first sequence it finds, as the ranks' check leaves out en
   // passant.
@@ -487,8 +492,7 @@ int planner::run() {
       &target_.position, spent);
   nodes_ += spent;
   if (!ranks_fit_) {
-    search.limit = std::max(
-        long{1}, std::min(default_search_limit, request_.stop_at - nodes_));
+    search.limit = sequence_limit();
     capture_search const found =
         search_capture_sequence(target_.position, search);
     nodes_ += found.nodes;
@@ -525,8 +529,7 @@ int planner::run() {
     auto const slot = static_cast<std::size_t>(other.count++);
     other.failed[slot] = sequence;
     other.steps[slot] = failed_step_ + 1;
-    search.limit = std::max(
-        long{1}, std::min(default_search_limit, request_.stop_at - nodes_));
+    search.limit = sequence_limit();
     bool const found = find_accepted_sequence(target_.position, search,
                                               other_fitting, &other, spent);
     nodes_ += spent;
