@@ -5,7 +5,7 @@
 // against a direct count.
 #include "capture_model.hpp"
 #include "capture_search/column_bound.hpp"
-#include "capture_search/file_codes.hpp"
+#include "capture_model/file_codes.hpp"
 #include "wendle/capture_search.hpp"
 #include "wendle/read_fen.hpp"
 

@@ -43,6 +43,9 @@ struct capture_step {
                                // taken pawn's
   piece_class taken = piece_class::queen;    // for captures of pieces
   piece_class promoted = piece_class::queen; // for promotions
+
+  friend constexpr bool operator==(capture_step const&,
+                                   capture_step const&) = default;
 };
 
 // Longest sequence: 30 captures and 16 promotions.

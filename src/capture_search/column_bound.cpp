@@ -1,6 +1,6 @@
 #include "capture_search/column_bound.hpp"
 
-#include "capture_search/file_codes.hpp"
+#include "capture_model/file_codes.hpp"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 
 #include "proof_game/plan_stages.hpp"
 
-#include "capture_search/file_codes.hpp"
+#include "capture_model/file_codes.hpp"
 #include "core/attacks.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/play_move.hpp"

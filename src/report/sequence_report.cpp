@@ -1,6 +1,6 @@
 #include "report/sequence_report.hpp"
 
-#include "capture_search/file_codes.hpp"
+#include "capture_model/capture_model.hpp"
 #include "report/square_names.hpp"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ constexpr std::string_view plural_name(piece_class kind) {
 }
 
 // "e: PpP": a file's pawns from rank 1 upward, "-" for none.
-void put_file(std::array<unsigned, 8> const& files, int file,
+void put_file(std::array<std::uint8_t, 8> const& files, int file,
               text_buffer& out) {
   unsigned const code = files[static_cast<std::size_t>(file)];
   out.put("  ");
@@ -69,11 +69,8 @@ void put_last_rank(colour side, int file, text_buffer& out) {
 }
 
 // One step, and the files it changed as they are after it.
-void put_step(capture_step const& step, std::array<unsigned, 8>& files,
+void put_step(capture_step const& step, capture_state& state,
               text_buffer& out) {
-  auto const from = static_cast<std::size_t>(step.from);
-  auto const into = static_cast<std::size_t>(step.to);
-  unsigned const mover = step.side == colour::white ? 0U : 1U;
   out.put(side_name(step.side));
   switch (step.kind) {
   case step_kind::pawn_takes_pawn:
@@ -81,8 +78,6 @@ void put_step(capture_step const& step, std::array<unsigned, 8>& files,
     out.put(file_letter(step.from));
     out.put(" takes a pawn on ");
     out.put(file_letter(step.to));
-    files[from] = file_code::removed(step.from_place, files[from]);
-    files[into] = file_code::recoloured(step.place, files[into]);
     break;
   case step_kind::pawn_takes_piece:
     out.put(" pawn ");
@@ -91,14 +86,11 @@ void put_step(capture_step const& step, std::array<unsigned, 8>& files,
     put_a(step.taken, out);
     out.put(" on ");
     out.put(file_letter(step.to));
-    files[from] = file_code::removed(step.from_place, files[from]);
-    files[into] = file_code::inserted(step.place, files[into], mover);
     break;
   case step_kind::piece_takes_pawn:
     out.put(" takes a pawn on ");
     out.put(file_letter(step.to));
     out.put(" with a piece");
-    files[into] = file_code::removed(step.place, files[into]);
     break;
   case step_kind::promotion_capture:
     out.put(" pawn ");
@@ -109,7 +101,6 @@ void put_step(capture_step const& step, std::array<unsigned, 8>& files,
     put_last_rank(step.side, step.to, out);
     out.put(" and promotes to ");
     put_a(step.promoted, out);
-    files[from] = file_code::removed(step.from_place, files[from]);
     break;
   case step_kind::promotion:
     out.put(" pawn ");
@@ -118,17 +109,17 @@ void put_step(capture_step const& step, std::array<unsigned, 8>& files,
     put_last_rank(step.side, step.from, out);
     out.put(" to ");
     put_a(step.promoted, out);
-    files[from] = file_code::removed(step.from_place, files[from]);
     break;
   }
   out.put(';');
+  apply_step(state, step);
   bool const two_files = step.kind == step_kind::pawn_takes_pawn ||
                          step.kind == step_kind::pawn_takes_piece;
   int const first = two_files && step.to < step.from ? step.to : step.from;
-  put_file(files, first, out);
+  put_file(state.files, first, out);
   if (two_files) {
     int const second = first == step.to ? step.from : step.to;
-    put_file(files, second, out);
+    put_file(state.files, second, out);
   }
   out.put('\n');
 }
@@ -205,8 +196,7 @@ void write_capture_explanation(position_analysis const& analysis,
   if (sequence.count == 0) {
     out.put("  none needed: nothing has been captured or promoted\n");
   }
-  std::array<unsigned, 8> files{};
-  files.fill(start_file_code);
+  capture_state state = start_capture_state;
   for (int step = 0; step < sequence.count; ++step) {
     out.put("  ");
     if (step + 1 < 10) {
@@ -214,7 +204,7 @@ void write_capture_explanation(position_analysis const& analysis,
     }
     out.put_number(step + 1);
     out.put(". ");
-    put_step(sequence.steps[static_cast<std::size_t>(step)], files, out);
+    put_step(sequence.steps[static_cast<std::size_t>(step)], state, out);
   }
   put_piece_captures(colour::white, sequence.by_pieces[0], out);
   put_piece_captures(colour::black, sequence.by_pieces[1], out);

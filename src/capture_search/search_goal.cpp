@@ -1,0 +1,145 @@
+// The capture search's goal, read off the board once a search.
+
+#include "capture_search/search_goal.hpp"
+
+#include <algorithm>
+
+namespace wendle {
+
+std::array<std::uint8_t, 8>
+without_fixed_pawns(std::array<std::uint8_t, 8> const& files,
+                    file_set fixed_bottom, file_set fixed_top) {
+  std::array<std::uint8_t, 8> codes = files;
+  for (int file = 0; file < 8; ++file) {
+    auto& code = codes[static_cast<std::size_t>(file)];
+    if (has_file(fixed_top, file)) {
+      code = static_cast<std::uint8_t>(
+          file_code::removed(file_code::length(code) - 1, code));
+    }
+    if (has_file(fixed_bottom, file)) {
+      code = static_cast<std::uint8_t>(file_code::removed(0, code));
+    }
+  }
+  return codes;
+}
+
+namespace {
+
+// The files whose lowest (highest) pawn has never moved.
+void find_fixed_files(board_position const& board, board_square just_stepped,
+                      goal_facts& goal) {
+  square_set const white_pawns = board.of(colour::white, man_kind::pawn);
+  square_set const black_pawns = board.of(colour::black, man_kind::pawn);
+  // Rank 2 (rank 7) as file bits: square a2 is bit 8, a7 bit 48.
+  goal.fixed_bottom = static_cast<file_set>(white_pawns >> 8U);
+  goal.fixed_top = static_cast<file_set>(black_pawns >> 48U);
+  if (just_stepped != no_square) {
+    file_set const bit = file_bit(board_file(just_stepped));
+    if ((white_pawns & square_bit(just_stepped)) != 0) {
+      goal.fixed_bottom |= bit;
+    } else {
+      goal.fixed_top |= bit;
+    }
+  }
+}
+
+// The goal's pawns that move, and how far each file is from one a pawn can
+// promote from: a white pawn from no file whose top pawn stays for good, a
+// black one from no file whose bottom pawn does.
+void find_pawn_needs(goal_facts& goal) {
+  for (std::size_t side = 0; side < 2; ++side) {
+    file_set const fixed = side == 0 ? goal.fixed_bottom : goal.fixed_top;
+    file_set const blocked = side == 0 ? goal.fixed_top : goal.fixed_bottom;
+    goal.moving_pawns[side] = pawn_files_of(goal.files, side);
+    drop_files(goal.moving_pawns[side], fixed);
+    auto const open = static_cast<file_set>(~blocked);
+    for (std::size_t file = 0; file < 8; ++file) {
+      // No file to promote from at all is as good as one beyond reach.
+      std::uint8_t const steps = file_code::nearest_steps[open][file];
+      goal.to_promote[side][file] = steps == 8 ? 100 : steps;
+    }
+  }
+}
+
+} // namespace
+
+goal_facts goal_of(board_position const& board,
+                   capture_search_request const& request) {
+  goal_facts goal;
+  goal.files = file_codes_of(board);
+  if (request.start_ranks) {
+    find_fixed_files(board, request.just_stepped, goal);
+  }
+  for (colour const side : both_colours) {
+    auto const index = static_cast<std::size_t>(index_of(side));
+    goal.pieces[index] = pieces_by_class(board, side);
+    goal.pawns[index] = count_of(board.of(side, man_kind::pawn));
+  }
+  return goal;
+}
+
+void complete_goal(goal_facts& goal) {
+  for (std::size_t file = 0; file < 8; ++file) {
+    file_code::pawn_count const count =
+        file_code::pawn_counts[goal.files[file]];
+    goal.whites[file] = count.whites;
+    goal.blacks[file] = count.blacks;
+  }
+  find_pawn_needs(goal);
+  std::array<std::uint8_t, 8> const moving =
+      without_fixed_pawns(goal.files, goal.fixed_bottom, goal.fixed_top);
+  for (int file = 0; file < 8; ++file) {
+    auto const index = static_cast<std::size_t>(file);
+    goal.columns[index] = {moving[index], has_file(goal.fixed_top, file),
+                           has_file(goal.fixed_bottom, file)};
+  }
+}
+
+// Where no pawn has left its file and no piece is beyond the start's, the
+// men missing were taken by pieces: the pawns first, file by file, then
+// the pieces. The model lets a piece take any pawn, and nothing else has
+// to happen, so that is a sequence.
+bool taken_by_pieces(goal_facts const& goal, capture_sequence* found) {
+  for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      if (goal.pieces[side][kind] > start_pieces[kind]) {
+        return false;
+      }
+    }
+  }
+  constexpr std::uint8_t empty = 1;
+  constexpr std::uint8_t white = 0b10;
+  constexpr std::uint8_t black = 0b11;
+  if (!std::all_of(goal.files.begin(), goal.files.end(), [](std::uint8_t code) {
+        return code == empty || code == white || code == black ||
+               code == start_file_code;
+      })) {
+    return false;
+  }
+  if (found == nullptr) {
+    return true;
+  }
+  for (int file = 0; file < 8; ++file) {
+    std::uint8_t const code = goal.files[static_cast<std::size_t>(file)];
+    auto const take = [&](colour taker, int place) {
+      found->steps[static_cast<std::size_t>(found->count++)] =
+          step_of(step_kind::piece_takes_pawn, taker, file, place, file, place);
+    };
+    bool const white_gone = code == empty || code == black;
+    if (white_gone) {
+      take(colour::black, 0);
+    }
+    if (code == empty || code == white) {
+      take(colour::white, white_gone ? 0 : 1);
+    }
+  }
+  for (std::size_t side = 0; side < 2; ++side) {
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      found->by_pieces[side][kind] = static_cast<std::uint8_t>(
+          start_pieces[kind] - goal.pieces[1 - side][kind]);
+    }
+  }
+  return true;
+}
+
+} // namespace wendle
