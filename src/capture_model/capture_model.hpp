@@ -41,11 +41,13 @@ inline constexpr capture_state start_capture_state{
      start_file_code, start_file_code, start_file_code, start_file_code},
     {start_pieces, start_pieces}};
 
-// A step from its files and places (0 to 7 each).
+// A step from its files and places (0 to 7 each), in the order
+// capture_step keeps them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): that order
 constexpr capture_step step_of(step_kind kind, colour side, int from,
-                               int from_place, int to, int place = 0) {
+                               int from_place, int into, int place = 0) {
   auto const byte = [](int value) { return static_cast<std::uint8_t>(value); };
-  return {kind, side, byte(from), byte(from_place), byte(to), byte(place)};
+  return {kind, side, byte(from), byte(from_place), byte(into), byte(place)};
 }
 
 // Every step but a plain promotion takes a man of the other side.

@@ -419,8 +419,6 @@ constexpr bool has_start_pieces(board_position const& board, colour side) {
 static_assert(just_one(0x10) && !just_one(0) && !just_one(0x11) &&
               just_two(0x11) && !just_two(0x10) && !just_two(0x111));
 
-} // namespace
-
 // The greedy pass's share of the work.
 constexpr long greedy_nodes = 256;
 
@@ -449,8 +447,6 @@ bool follows_found(search_memory const& memory, memory_key const& key,
   }
   return false;
 }
-
-namespace {
 
 // The search itself, for both entries below: accept null takes every
 // sequence.
