@@ -24,8 +24,8 @@ tolerance. It fails, naming the figure, when a figure is missing from the
 README or quoted in two places with different text, when it is out of
 tolerance or its script printed nothing it can be read from, when a marker
 names no figure or follows no number, and when a script fails (a bound not
-met). Figures of earlier builds, quoted beside the current ones for
-comparison, carry no marker: no script of this build remakes them.
+met). A figure without a marker is not checked; the README quotes this
+build's figures only, and earlier builds' are in the CHANGELOG.
 
 By default it runs the scripts that take seconds, the runs marked "ci"
 (--list shows them), and compares all but the timings; --full runs every
