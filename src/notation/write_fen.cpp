@@ -2,25 +2,22 @@
 // read.
 #include "notation/write_fen.hpp"
 
-#include "moves/play_move.hpp"
 #include "wendle/json_report.hpp"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 
 namespace wendle {
 
 namespace {
 
-constexpr std::array<char, 6> white_letters{'K', 'Q', 'R', 'B', 'N', 'P'};
+// The letters of the twelve sets of men, in the position's order of them.
+constexpr std::array<char, man_set_count> man_letters{
+    'K', 'Q', 'R', 'B', 'N', 'P', 'k', 'q', 'r', 'b', 'n', 'p'};
 
-// The FEN letter of the man of side on square, which side holds.
-char letter_on(board_position const& position, colour side,
-               board_square square) {
-  char const letter =
-      white_letters[static_cast<std::size_t>(man_on(position, side, square))];
-  return side == colour::white ? letter : static_cast<char>(letter - 'A' + 'a');
-}
+static_assert(man_letters[man_index(colour::white, man_kind::pawn)] == 'P' &&
+              man_letters[man_index(colour::black, man_kind::king)] == 'k');
 
 void put_castling(std::uint8_t rights, text_buffer& out) {
   if (rights == 0) {
@@ -38,28 +35,34 @@ void put_castling(std::uint8_t rights, text_buffer& out) {
 } // namespace
 
 void write_placement(board_position const& position, text_buffer& out) {
-  // Most squares are empty: the men's kinds are looked up only where a man
-  // stands.
-  square_set const white = position.all_of(colour::white);
-  square_set const black = position.all_of(colour::black);
-  for (int rank = 8; rank >= 1; --rank) {
-    int empty = 0;
-    for (int file = 0; file < 8; ++file) {
-      board_square const square = board_square_at(file, rank);
-      square_set const bit = square_bit(square);
-      if (((white | black) & bit) == 0) {
-        ++empty;
-        continue;
-      }
-      if (empty > 0) {
-        out.put(static_cast<char>('0' + empty));
-        empty = 0;
-      }
-      colour const side = (white & bit) != 0 ? colour::white : colour::black;
-      out.put(letter_on(position, side, square));
+  // Each man's letter is put on its square first, a set at a time: most
+  // squares are empty, and asking the sets square by square costs more.
+  // The sets are taken last to first, so that on a square two sets share
+  // the first one's letter is written.
+  std::array<char, 64> letters{};
+  for (std::size_t set = man_set_count; set-- > 0;) {
+    for (square_set men = position.men[set]; men != 0; men &= men - 1) {
+      letters[static_cast<std::size_t>(std::countr_zero(men))] =
+          man_letters[set];
     }
-    if (empty > 0) {
-      out.put(static_cast<char>('0' + empty));
+  }
+  square_set const occupied = position.occupied();
+  for (int rank = 8; rank >= 1; --rank) {
+    // The rank's men a lowest bit at a time, the gaps between them
+    // counted from their files.
+    auto row = static_cast<unsigned>((occupied >> (8 * (rank - 1))) & 0xffU);
+    int file = 0;
+    while (row != 0) {
+      int const next = std::countr_zero(row);
+      if (next > file) {
+        out.put(static_cast<char>('0' + next - file));
+      }
+      out.put(letters[static_cast<std::size_t>(board_square_at(next, rank))]);
+      file = next + 1;
+      row &= row - 1;
+    }
+    if (file < 8) {
+      out.put(static_cast<char>('0' + 8 - file));
     }
     if (rank > 1) {
       out.put('/');
