@@ -84,6 +84,8 @@ void write_fen_fields_with(board_position const& position,
   out.put(static_cast<char>('0' + board_rank(en_passant)));
 }
 
+// Declared in the API beside the JSON report, which writes its "fen" member
+// with it.
 void write_fen_fields(fen_fields const& fields, text_buffer& out) {
   out.put(fields.placement);
   out.put(' ');
