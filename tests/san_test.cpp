@@ -4,7 +4,7 @@
 #include "generated_moves.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
-#include "moves/san.hpp"
+#include "notation/san.hpp"
 #include "wendle/read_fen.hpp"
 #include "wendle/text_buffer.hpp"
 

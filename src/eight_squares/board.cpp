@@ -1,9 +1,9 @@
 #include "eight_squares/board.hpp"
 
+#include "notation/write_fen.hpp"
+
 #include <array>
 #include <cstddef>
-#include <iterator>
-#include <numeric>
 #include <string_view>
 
 namespace wendle {
@@ -35,13 +35,6 @@ static_assert(cell_of(board_square_at(0, 8)) == 0 &&
               cell_of(board_square_at(7, 1)) == 70 &&
               empty_diagram[8] == '\n' && empty_diagram[70] == '.');
 
-// Gaps run from 1 to 8, so each is one digit.
-void write_gap(int gap, text_buffer& out) {
-  if (gap != 0) {
-    out.put(static_cast<char>('0' + gap));
-  }
-}
-
 constexpr char mark_of(file_set candidates) {
   if (count_of(candidates) != 1) {
     return 'O';
@@ -63,30 +56,14 @@ void write_diagram(eight_pawns const& pawns, text_buffer& out) {
 }
 
 void write_fen(eight_pawns const& pawns, text_buffer& out) {
-  square_set const occupied = std::accumulate(
-      std::begin(pawns.squares), std::end(pawns.squares), square_set{0},
-      [](square_set squares, board_square square) {
-        return squares | square_bit(square);
-      });
-  for (int rank = 8; rank >= 1; --rank) {
-    int gap = 0;
-    for (int file = 0; file < 8; ++file) {
-      if ((occupied & square_bit(board_square_at(file, rank))) == 0) {
-        ++gap;
-        continue;
-      }
-      write_gap(gap, out);
-      out.put('P');
-      gap = 0;
-    }
-    if (rank > 1) {
-      write_gap(gap, out);
-      out.put('/');
-    } else if (gap != 0) {
-      // Rank 1 is always empty of pawns; the kings make the board legal.
-      out.put("K6k");
-    }
+  board_position board;
+  for (board_square const square : pawns.squares) {
+    board.place(colour::white, man_kind::pawn, square);
   }
+  // Rank 1 is always empty of pawns; the kings make the board legal.
+  board.place(colour::white, man_kind::king, board_square_at(0, 1));
+  board.place(colour::black, man_kind::king, board_square_at(7, 1));
+  write_placement(board, out);
   out.put('\n');
 }
 

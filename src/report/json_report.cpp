@@ -55,16 +55,6 @@ void write_codes(reason_set reasons, text_buffer& out) {
 
 } // namespace
 
-void write_fen_fields(fen_fields const& fields, text_buffer& out) {
-  out.put(fields.placement);
-  out.put(' ');
-  out.put(fields.side_to_move);
-  out.put(' ');
-  out.put(fields.castling);
-  out.put(' ');
-  out.put(fields.en_passant);
-}
-
 void write_json_string(std::string_view text, text_buffer& out) {
   constexpr std::string_view hex = "0123456789abcdef";
   out.put('"');

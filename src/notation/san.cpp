@@ -1,4 +1,4 @@
-#include "moves/san.hpp"
+#include "notation/san.hpp"
 
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"

@@ -3,7 +3,7 @@
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
-#include "moves/san.hpp"
+#include "notation/san.hpp"
 #include "wendle/proof_game.hpp"
 
 #include <algorithm>
