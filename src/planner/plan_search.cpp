@@ -5,9 +5,9 @@
 // game against the rules catches. A move that would bring the plies
 // without a capture or a pawn move to 150 is not kept.
 
-#include "proof_game/plan_search.hpp"
+#include "planner/plan_search.hpp"
 
-#include "proof_game/plan_stages.hpp"
+#include "planner/plan_stages.hpp"
 
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"

@@ -3,7 +3,7 @@
 // place's colour changes); one that takes a piece is put in at the place
 // the step names; a promoting pawn leaves its file and adds a piece.
 
-#include "proof_game/plan_model.hpp"
+#include "planner/plan_model.hpp"
 
 #include "capture_search/file_codes.hpp"
 

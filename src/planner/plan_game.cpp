@@ -39,18 +39,18 @@
 // fails either is no game. A stage that fails ends the try; where every
 // try fails, there is no game and the verdict stays what it was.
 
-#include "proof_game/plan_game.hpp"
+#include "planner/plan_game.hpp"
 
 #include "capture_search/sequence_filter.hpp"
 #include "core/attacks.hpp"
 #include "moves/play_move.hpp"
+#include "planner/plan_model.hpp"
+#include "planner/plan_ranks.hpp"
+#include "planner/plan_routes.hpp"
+#include "planner/plan_search.hpp"
+#include "planner/plan_stages.hpp"
 #include "proof_game/best_first_store.hpp"
 #include "proof_game/game_rules.hpp"
-#include "proof_game/plan_model.hpp"
-#include "proof_game/plan_ranks.hpp"
-#include "proof_game/plan_routes.hpp"
-#include "proof_game/plan_search.hpp"
-#include "proof_game/plan_stages.hpp"
 #include "wendle/capture_search.hpp"
 
 #include <algorithm>

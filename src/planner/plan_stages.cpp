@@ -6,13 +6,13 @@
 // estimate is no bound; the stage's search only looks for some game, and
 // every game is checked move by move before it is handed out.
 
-#include "proof_game/plan_stages.hpp"
+#include "planner/plan_stages.hpp"
 
 #include "capture_search/file_codes.hpp"
 #include "core/attacks.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/play_move.hpp"
-#include "proof_game/plan_routes.hpp"
+#include "planner/plan_routes.hpp"
 #include "proof_game/plies_bound.hpp"
 #include "wendle/proof_game.hpp"
 

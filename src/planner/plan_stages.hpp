@@ -11,10 +11,10 @@
 #pragma once
 
 #include "moves/chess_move.hpp"
+#include "planner/plan_model.hpp"
+#include "planner/plan_ranks.hpp"
+#include "planner/plan_routes.hpp"
 #include "proof_game/guide_plies.hpp"
-#include "proof_game/plan_model.hpp"
-#include "proof_game/plan_ranks.hpp"
-#include "proof_game/plan_routes.hpp"
 
 #include <array>
 
