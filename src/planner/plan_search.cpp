@@ -93,7 +93,14 @@ int plan_search(plan_run const& run, board_position const& start, Goal& goal,
   return plies;
 }
 
-template int plan_search(plan_run const&, board_position const&, stage_goal&,
+template int plan_search(plan_run const&, board_position const&, step_goal&,
+                         long&, chess_move*, plan_closest*);
+template int plan_search(plan_run const&, board_position const&,
+                         piece_capture_goal&, long&, chess_move*,
+                         plan_closest*);
+template int plan_search(plan_run const&, board_position const&, home_goal&,
+                         long&, chess_move*, plan_closest*);
+template int plan_search(plan_run const&, board_position const&, placing_goal&,
                          long&, chess_move*, plan_closest*);
 
 } // namespace wendle

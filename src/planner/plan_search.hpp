@@ -30,9 +30,9 @@ struct plan_run {
 // with the least estimate, and that estimate: the caller may go on from
 // there.
 //
-// Goal (one of the stage goals, plan_stages.hpp): its estimate of the
-// plies left, whether a move reaches it, and which moves may be made on
-// the way.
+// Goal: one of the stage goals (plan_stages.hpp), with its estimate of
+// the plies left, whether a move reaches it, and which moves may be made
+// on the way.
 struct plan_closest {
   int plies = -1;
   int estimate = 0;
