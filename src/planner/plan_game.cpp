@@ -74,8 +74,7 @@ constexpr int place_weight = 4;
 // The work of each search of the one home stage. Its memory holds some
 // 65,000 positions, and on a crowded board a search from one position
 // fills it round that position; from the position nearest the target
-// after each million moves, the searches reach further (on 325 open lines
-// of a uniform sample, one try at 3,000,000: 62 games against 45).
+// after each million moves, the searches reach further.
 constexpr long home_segment = 1000000;
 
 // The share of the work left that one try at a step may take at the most,
@@ -169,9 +168,8 @@ bool planner::stage(Goal& goal, int weight, long stop_at, searches how) {
     // A segment that got no nearer ends the stage on the board it started
     // from: the guide sees no way on from there (men stand in each other's
     // way, which it does not count), and the placing stages, which count
-    // them, take over (on the open lines of two uniform samples, 146 and
-    // 128 games against 139 and 118 with the rest of the work to one
-    // search from there).
+    // them, take over: they find more games there than one search with
+    // the rest of the work.
     if (closest.plies < 0 || closest.estimate >= from) {
       return false;
     }
@@ -217,8 +215,7 @@ bool planner::steps(capture_sequence const& sequence) {
     };
     // Holding back the pawns later steps move is a guess: where it puts
     // the step out of reach, the step is made with the ranks' limits alone,
-    // and so is its second try (on the open lines of two uniform samples,
-    // 138 and 119 games against 132 and 108).
+    // and so is its second try.
     step_goal goal = goal_of(step_goal::later_pawns::held_back);
     step_goal retry = goal_of(step_goal::later_pawns::within_ranks);
     if (goal.estimate(game_.position) >= unreachable_plies) {
@@ -367,8 +364,7 @@ bool planner::place_pair(placing_goal::wanted_man const* pair, int count,
     placing_goal aside(target_, pair, count, placed,
                        placing_goal::placed_men::step_aside);
     // A pair that cannot be placed is left to the last stage, which moves
-    // every man (on the open lines of two uniform samples, 215 and 207
-    // games against 206 and 191 where the try ended there).
+    // every man, rather than ending the try.
     if (!stage(aside, place_weight, place_stop(nodes_, stop_at_))) {
       return nodes_ < stop_at_;
     }
@@ -379,13 +375,12 @@ bool planner::place_pair(placing_goal::wanted_man const* pair, int count,
   return true;
 }
 
-// Home in one stage under the guide, with all the work left: on the
-// uniform sample that finds more games than any split with the stages
-// below. Only where the guide's stage stalls (a segment gets no nearer) or
-// ends before the work does (every line cut, as where the guide sees the
-// men walled off), from the board it stalled on, the men placed a pair at
-// a time, then the last stage under the guide with the kings and the side
-// to move left to do.
+// Home in one stage under the guide, with all the work left: that finds
+// more games than any split with the stages below. Only where the guide's stage
+// stalls (a segment gets no nearer) or ends before the work does (every line
+// cut, as where the guide sees the men walled off), from the board it stalled
+// on, the men placed a pair at a time, then the last stage under the guide with
+// the kings and the side to move left to do.
 bool planner::homecoming() {
   if (reaches_target(game_.position, target_.position)) {
     return true;
@@ -506,8 +501,8 @@ int planner::run() {
   }
   // Two tries, the first with half the work: the steps leave the men on
   // different squares when a step may give check, and which board lets
-  // them home is not known beforehand (on the uniform sample each try
-  // finds games the other misses).
+  // them home is not known beforehand (each try finds games the other
+  // misses).
   long const first_stop = nodes_ + (request_.stop_at - nodes_) / 2;
   int plies = try_plan(sequence, step_checks::none, first_stop);
   if (plies < 0) {
@@ -515,8 +510,7 @@ int planner::run() {
   }
   // Where the second stopped at a step, the sequence may be what fails:
   // more tries, each with the work left, follow others the ranks fit, none
-  // the same as one that failed up to the step it stopped at (on the open
-  // lines of two uniform samples, 220 and 215 games against 216 and 210).
+  // the same as one that failed up to the step it stopped at.
   // A game found is replayed whichever sequence it followed, so the choice
   // of sequence bears on which games are found, never on a verdict.
   if (plies >= 0 || !ranks_fit_) {
