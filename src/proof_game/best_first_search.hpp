@@ -65,7 +65,7 @@ public:
 
   // The line from start to the goal, each move at its ply of the game
   // (start.ply on); the game's plies, or -1 where the work (nodes reaching
-  // stop_at) or the memory runs out first.
+  // stop_at) or the memory runs out first, or no move is left to try.
   int search(best_first_start const& start, chess_move* line);
   // The line to the move last, played from the expanded position parent,
   // written as search writes its line; the game's plies.
