@@ -5,13 +5,13 @@
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
+#include "planner/plan_game.hpp"
+#include "planner/plan_model.hpp"
+#include "planner/plan_ranks.hpp"
+#include "planner/plan_routes.hpp"
+#include "planner/plan_search.hpp"
+#include "planner/plan_stages.hpp"
 #include "proof_game/game_rules.hpp"
-#include "proof_game/plan_game.hpp"
-#include "proof_game/plan_model.hpp"
-#include "proof_game/plan_ranks.hpp"
-#include "proof_game/plan_routes.hpp"
-#include "proof_game/plan_search.hpp"
-#include "proof_game/plan_stages.hpp"
 #include "proof_game/plies_bound.hpp"
 #include "proof_replay.hpp"
 #include "random_game.hpp"
@@ -510,8 +510,8 @@ struct a_pawn_promotion {
   explicit a_pawn_promotion(char const* fen)
       : start(position_of(fen)), target(make_bound_target(start)),
         next(after_step(plan_state_of(start), promotes)),
-        goal(stage_goal::of_step(target, promotes, plan_state_of(start), next,
-                                 nullptr, 0, stage_goal::checks::none)) {}
+        goal(target, promotes, plan_state_of(start), next, nullptr, 0,
+             step_checks::none) {}
   a_pawn_promotion(a_pawn_promotion const&) = delete;
   a_pawn_promotion& operator=(a_pawn_promotion const&) = delete;
 
@@ -521,7 +521,7 @@ struct a_pawn_promotion {
   board_position start;
   bound_target target;
   plan_state next;
-  stage_goal goal;
+  step_goal goal;
   std::array<chess_move, most_proof_plies> line{};
   long nodes = 0;
 };
@@ -588,7 +588,7 @@ chess_move legal_move(board_position const& position, board_square from,
 // A placing stage ends with its men on their squares and every man placed
 // before still on his, and with a side to move that has a quiet move.
 TEST(plan_search, places_men_and_leaves_those_placed_before_in_place) {
-  using placed_men = stage_goal::placed_men;
+  using placed_men = placing_goal::placed_men;
   constexpr board_square square_a1 = 0;
   constexpr board_square square_a2 = 8;
   constexpr board_square square_e4 = 28;
@@ -635,10 +635,9 @@ TEST(plan_search, places_men_and_leaves_those_placed_before_in_place) {
   for (row const& each : rows) {
     board_position const start = position_of(each.start);
     bound_target const target = make_bound_target(start);
-    stage_goal::wanted_man const wanted{
+    placing_goal::wanted_man const wanted{
         colour::white, {static_cast<std::int8_t>(each.square), each.kind}};
-    stage_goal goal =
-        stage_goal::of_placing(target, &wanted, 1, each.placed, each.how);
+    placing_goal goal(target, &wanted, 1, each.placed, each.how);
     std::array<chess_move, most_proof_plies> line{};
     long nodes = 0;
     constexpr long limit = 200000;
@@ -678,7 +677,7 @@ TEST(plan_search, places_men_and_leaves_those_placed_before_in_place) {
   }
 }
 
-TEST(stage_goal, keeps_pawns_short_of_their_squares_in_the_target) {
+TEST(stage_goals, keeps_pawns_short_of_their_squares_in_the_target) {
   // The target holds white pawns on c3 and c6: the pawn now on c2 stays
   // the lower one, so it may not pass c3, though the file's furthest
   // target pawn stands on c6. The a-pawn, which the step promotes, is free.
@@ -690,11 +689,10 @@ TEST(stage_goal, keeps_pawns_short_of_their_squares_in_the_target) {
       piece_class::queen,   piece_class::queen};
   plan_state const before = plan_state_of(board);
   plan_state const next = after_step(before, promotes);
-  stage_goal const step = stage_goal::of_step(
-      target, promotes, before, next, nullptr, 0, stage_goal::checks::none);
-  stage_goal const piece_capture =
-      stage_goal::of_piece_capture(target, colour::white, piece_class::knight,
-                                   before, stage_goal::checks::none);
+  step_goal const step(target, promotes, before, next, nullptr, 0,
+                       step_checks::none);
+  piece_capture_goal const piece_capture(
+      target, colour::white, piece_class::knight, before, step_checks::none);
   constexpr board_square square_a2 = 8;
   constexpr board_square square_a4 = 24;
   constexpr board_square square_c2 = 10;
@@ -702,15 +700,17 @@ TEST(stage_goal, keeps_pawns_short_of_their_squares_in_the_target) {
   constexpr board_square square_c4 = 26;
   constexpr board_square square_c5 = 34;
   constexpr board_square square_c6 = 42;
-  for (stage_goal const* goal : {&step, &piece_capture}) {
-    EXPECT_TRUE(goal->allows(board, legal_move(board, square_c2, square_c3)));
-    EXPECT_FALSE(goal->allows(board, legal_move(board, square_c2, square_c4)));
-    EXPECT_TRUE(goal->allows(board, legal_move(board, square_c5, square_c6)));
-  }
+  auto const keeps_the_c_pawns_short = [&](auto const& goal) {
+    EXPECT_TRUE(goal.allows(board, legal_move(board, square_c2, square_c3)));
+    EXPECT_FALSE(goal.allows(board, legal_move(board, square_c2, square_c4)));
+    EXPECT_TRUE(goal.allows(board, legal_move(board, square_c5, square_c6)));
+  };
+  keeps_the_c_pawns_short(step);
+  keeps_the_c_pawns_short(piece_capture);
   EXPECT_TRUE(step.allows(board, legal_move(board, square_a2, square_a4)));
 }
 
-TEST(stage_goal, takes_a_piece_where_the_file_can_keep_the_pawns_in_order) {
+TEST(stage_goals, takes_a_piece_where_the_file_can_keep_the_pawns_in_order) {
   // The first step of this target's sequence has the b-pawn take a dark
   // bishop on the c-file above black's c-pawn, which may not go past c5:
   // only c7 will do, after ...c5 or ...c6, not c5 itself.
@@ -726,9 +726,8 @@ TEST(stage_goal, takes_a_piece_where_the_file_can_keep_the_pawns_in_order) {
   board_position const start = standard_start();
   plan_state const before = plan_state_of(start);
   plan_state const next = after_step(before, first);
-  stage_goal goal =
-      stage_goal::of_step(target, first, before, next, &first + 1,
-                          sequence.count - 1, stage_goal::checks::none);
+  step_goal goal(target, first, before, next, &first + 1, sequence.count - 1,
+                 step_checks::none);
   std::array<chess_move, most_proof_plies> line{};
   long nodes = 0;
   int const plies =
@@ -742,16 +741,15 @@ TEST(stage_goal, takes_a_piece_where_the_file_can_keep_the_pawns_in_order) {
   EXPECT_EQ(line[static_cast<std::size_t>(plies - 1)].to(), square_c7);
 }
 
-TEST(stage_goal, tolls_a_king_shut_out_of_its_square) {
+TEST(stage_goals, tolls_a_king_shut_out_of_its_square) {
   // White's king on d5 is to go to b7, but black's men already home (the
   // knights on d4, e3 and a6, the bishops on b4 and c7, the queen on e7,
   // the rook on c3) keep it to d5 and e4: the guide, counting each man's
   // route alone, does not see it.
   bound_target const target = make_bound_target(position_of(
       "1Q1b1b1N/1KbNq1p1/nN6/P1k1p3/1b1n2NP/2r1n1R1/1B5N/2qQ1b2 b - -"));
-  stage_goal guide = stage_goal::of_home(target);
-  stage_goal tolled =
-      stage_goal::of_home(target, stage_goal::estimates::guide_and_shut_kings);
+  home_goal guide(target);
+  home_goal tolled(target, home_goal::estimates::guide_and_shut_kings);
   board_position const shut = position_of(
       "1Q1b1b1N/2bNq1p1/nN6/Pk1Kp3/1b1n2NP/2r1n1R1/1B5N/2qQ1b2 w - -");
   EXPECT_GT(tolled.estimate(shut), guide.estimate(shut));
@@ -764,11 +762,11 @@ TEST(stage_goal, tolls_a_king_shut_out_of_its_square) {
 // White's king on e1 is checked by black's pawn on d2: the push d3-d2
 // can only be the game's last move, so the home stage makes it as the move
 // that reaches the target, never on the way.
-TEST(stage_goal, pushes_a_pawn_that_checks_in_the_target_last) {
+TEST(stage_goals, pushes_a_pawn_that_checks_in_the_target_last) {
   board_position const start = position_of("4k3/8/8/8/8/3p4/8/N2K4 b - -");
   bound_target const target =
       make_bound_target(position_of("4k3/8/8/8/8/8/3p4/N3K3 w - -"));
-  stage_goal goal = stage_goal::of_home(target);
+  home_goal goal(target);
   chess_move push{0};
   move_list moves;
   generate_legal_moves(start, moves);

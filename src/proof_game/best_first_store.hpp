@@ -2,9 +2,8 @@
 // of waiting moves by score, each kept with the expanded position it is
 // played from, so that only expanded positions are stored whole; and the
 // keys of the expanded ones, so that none is expanded twice and the line
-// to any of them passes no position twice. The proof-game rounds
-// (best_first.cpp) and the planner's stages (plan_search.cpp) differ only
-// in what they look for and how they score a move.
+// to any of them passes no position twice. The search itself is
+// best_first_search.hpp.
 #pragma once
 
 #include "moves/chess_move.hpp"

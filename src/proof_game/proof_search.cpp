@@ -42,13 +42,13 @@
 // every game, shortest or not, is checked against the rules before it is
 // handed out.
 
+#include "proof_game/proof_search.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
 #include "proof_game/best_first.hpp"
 #include "proof_game/game_rules.hpp"
 #include "proof_game/guide_plies.hpp"
-#include "proof_game/plan_game.hpp"
 #include "proof_game/plies_bound.hpp"
 #include "proof_game/position_key.hpp"
 #include "wendle/proof_game.hpp"
@@ -70,11 +70,11 @@ constexpr std::size_t own_table_size = std::size_t{1} << 13U;
 
 class prover {
 public:
-  prover(proof_game_request const& request, table_entry* table,
-         std::size_t size)
+  prover(proof_game_request const& request, game_planner planner,
+         table_entry* table, std::size_t size)
       : target_(make_bound_target(request.target)), guide_(target_),
-        memory_(request.table), limit_(request.limit), table_(table),
-        mask_(size - 1) {
+        memory_(request.table), planner_(planner), limit_(request.limit),
+        table_(table), mask_(size - 1) {
     clear_table();
   }
 
@@ -114,6 +114,7 @@ private:
   bound_target target_;
   guide_plies guide_;
   proof_game_table* memory_; // the caller's, for best-first; or null
+  game_planner planner_;     // or null
   bool guided_ = false;
   long limit_;
   long stop_at_ = 0;
@@ -279,12 +280,13 @@ proof_game prover::run(int most_plies) {
   if (start_bound > most_plies) {
     return game;
   }
-  // Far from the start (many promotions), the planner (plan_game.hpp) has
-  // the first three quarters of the limit; the phases have what it leaves.
+  // Far from the start (many promotions), the planner has the first three
+  // quarters of the limit; the phases have what it leaves.
   outcome result = outcome::stopped;
-  if (memory_ != nullptr && start_guide >= plan_first_guide) {
-    found_plies_ = plan_proof_game({memory_, limit_ / 4 * 3, most_plies},
-                                   target_, nodes_, line_.data());
+  if (planner_ != nullptr && memory_ != nullptr &&
+      start_guide >= plan_first_guide) {
+    found_plies_ = planner_({memory_, limit_ / 4 * 3, most_plies}, target_,
+                            nodes_, line_.data());
     result = found_plies_ >= 0 ? outcome::found : outcome::stopped;
   }
   if (result != outcome::found) {
@@ -318,15 +320,16 @@ proof_game prover::run(int most_plies) {
 
 } // namespace
 
-proof_game find_proof_game(proof_game_request const& request) {
+proof_game search_proof_game(proof_game_request const& request,
+                             game_planner planner) {
   int const most_plies = std::clamp(request.most_plies, 0, most_proof_plies);
   if (request.table != nullptr) {
-    prover search(request, request.table->entries.data(),
+    prover search(request, planner, request.table->entries.data(),
                   request.table->entries.size());
     return search.run(most_plies);
   }
   std::array<table_entry, own_table_size> own; // cleared by the prover
-  prover search(request, own.data(), own.size());
+  prover search(request, planner, own.data(), own.size());
   return search.run(most_plies);
 }
 

@@ -39,18 +39,18 @@
 // fails either is no game. A stage that fails ends the try; where every
 // try fails, there is no game and the verdict stays what it was.
 
-#include "proof_game/plan_game.hpp"
+#include "planner/plan_game.hpp"
 
 #include "capture_search/sequence_filter.hpp"
 #include "core/attacks.hpp"
 #include "moves/play_move.hpp"
+#include "planner/plan_model.hpp"
+#include "planner/plan_ranks.hpp"
+#include "planner/plan_routes.hpp"
+#include "planner/plan_search.hpp"
+#include "planner/plan_stages.hpp"
 #include "proof_game/best_first_store.hpp"
 #include "proof_game/game_rules.hpp"
-#include "proof_game/plan_model.hpp"
-#include "proof_game/plan_ranks.hpp"
-#include "proof_game/plan_routes.hpp"
-#include "proof_game/plan_search.hpp"
-#include "proof_game/plan_stages.hpp"
 #include "wendle/capture_search.hpp"
 
 #include <algorithm>
@@ -74,8 +74,7 @@ constexpr int place_weight = 4;
 // The work of each search of the one home stage. Its memory holds some
 // 65,000 positions, and on a crowded board a search from one position
 // fills it round that position; from the position nearest the target
-// after each million moves, the searches reach further (on 325 open lines
-// of a uniform sample, one try at 3,000,000: 62 games against 45).
+// after each million moves, the searches reach further.
 constexpr long home_segment = 1000000;
 
 // The share of the work left that one try at a step may take at the most,
@@ -102,7 +101,8 @@ private:
   // search, or in searches of home_segment work each, every one from the
   // position nearest the goal that the one before reached.
   enum class searches : std::uint8_t { one, in_segments };
-  bool stage(stage_goal& goal, int weight, long stop_at,
+  template <class Goal>
+  bool stage(Goal& goal, int weight, long stop_at,
              searches how = searches::one);
   // Plays the line's moves from the game so far on, up to plies.
   void play_line(int plies);
@@ -116,7 +116,7 @@ private:
   // where they stand, or stepping aside and back, and adds their squares
   // to placed; a pair it cannot place is left out of placed for the last
   // stage. False only where the work has run out.
-  bool place_pair(stage_goal::wanted_man const* pair, int count,
+  bool place_pair(placing_goal::wanted_man const* pair, int count,
                   square_set& placed);
   bool homecoming();
 
@@ -126,8 +126,8 @@ private:
   chess_move* line_;
   game_so_far game_;
   long stop_at_ = 0; // the work at which the try running gives up
-  stage_goal::checks checks_ = stage_goal::checks::none;
-  stage_goal::estimates home_estimates_ = stage_goal::estimates::guide;
+  step_checks checks_ = step_checks::none;
+  home_goal::estimates home_estimates_ = home_goal::estimates::guide;
   // Whether the sequence's ranks fit, and the furthest ranks of the steps
   // left from the board reached.
   bool ranks_fit_ = false;
@@ -142,11 +142,12 @@ private:
   }
   // Plays the plan once from the start with the checks given, up to
   // stop_at; the game's plies, or -1.
-  int try_plan(capture_sequence const& sequence, stage_goal::checks given,
+  int try_plan(capture_sequence const& sequence, step_checks given,
                long stop_at);
 };
 
-bool planner::stage(stage_goal& goal, int weight, long stop_at, searches how) {
+template <class Goal>
+bool planner::stage(Goal& goal, int weight, long stop_at, searches how) {
   long const stop = std::min(stop_at, stop_at_);
   long const segment = how == searches::in_segments ? home_segment : 0;
   for (;;) {
@@ -167,9 +168,8 @@ bool planner::stage(stage_goal& goal, int weight, long stop_at, searches how) {
     // A segment that got no nearer ends the stage on the board it started
     // from: the guide sees no way on from there (men stand in each other's
     // way, which it does not count), and the placing stages, which count
-    // them, take over (on the open lines of two uniform samples, 146 and
-    // 128 games against 139 and 118 with the rest of the work to one
-    // search from there).
+    // them, take over: they find more games there than one search with
+    // the rest of the work.
     if (closest.plies < 0 || closest.estimate >= from) {
       return false;
     }
@@ -209,17 +209,15 @@ bool planner::steps(capture_sequence const& sequence) {
       return false;
     }
     step_limits const* const ranks = ranks_fit_ ? ranks_.data() : nullptr;
-    auto const goal_of = [&](stage_goal::later_pawns pawns) {
-      return stage_goal::of_step(target_, step, before, state, &step + 1,
-                                 sequence.count - index - 1, checks_, ranks,
-                                 pawns);
+    auto const goal_of = [&](step_goal::later_pawns pawns) {
+      return step_goal(target_, step, before, state, &step + 1,
+                       sequence.count - index - 1, checks_, ranks, pawns);
     };
     // Holding back the pawns later steps move is a guess: where it puts
     // the step out of reach, the step is made with the ranks' limits alone,
-    // and so is its second try (on the open lines of two uniform samples,
-    // 138 and 119 games against 132 and 108).
-    stage_goal goal = goal_of(stage_goal::later_pawns::held_back);
-    stage_goal retry = goal_of(stage_goal::later_pawns::within_ranks);
+    // and so is its second try.
+    step_goal goal = goal_of(step_goal::later_pawns::held_back);
+    step_goal retry = goal_of(step_goal::later_pawns::within_ranks);
     if (goal.estimate(game_.position) >= unreachable_plies) {
       goal = retry;
     }
@@ -241,8 +239,8 @@ bool planner::piece_captures(capture_sequence const& sequence) {
       for (int count = 0; count < taken[wanted]; ++count) {
         state.pieces[static_cast<std::size_t>(index_of(opponent_of(side)))]
                     [wanted]--;
-        stage_goal goal = stage_goal::of_piece_capture(
-            target_, side, static_cast<piece_class>(wanted), state, checks_);
+        piece_capture_goal goal(target_, side, static_cast<piece_class>(wanted),
+                                state, checks_);
         if (!stage(goal, step_weight, step_stop(nodes_, stop_at_))) {
           return false;
         }
@@ -307,12 +305,12 @@ std::array<std::array<int, 16>, 2> placing_ranks(bound_target const& target) {
 }
 
 bool planner::placing() {
-  using wanted_man = stage_goal::wanted_man;
+  using wanted_man = placing_goal::wanted_man;
   std::array<std::array<wanted_man, 16>, 2> order{};
   std::array<int, 2> counts{};
   auto const ranks = placing_ranks(target_);
   // A pawn that checks the king in the target gets there by the game's
-  // last move (stage_goal::allows): the last stage places it.
+  // last move (pushes_checking_pawn): the last stage places it.
   square_set const checkers = checking_pawns(target_.position);
   for (colour const side : both_colours) {
     auto const index = static_cast<std::size_t>(index_of(side));
@@ -355,19 +353,18 @@ bool planner::placing() {
   return true;
 }
 
-bool planner::place_pair(stage_goal::wanted_man const* pair, int count,
+bool planner::place_pair(placing_goal::wanted_man const* pair, int count,
                          square_set& placed) {
-  stage_goal goal = stage_goal::of_placing(target_, pair, count, placed);
+  placing_goal goal(target_, pair, count, placed);
   if (goal.estimate(game_.position) > 0 &&
       !stage(goal, place_weight, place_stop(nodes_, stop_at_))) {
     // The men placed may be what stands in the way, or a side may have no
     // move left but theirs: once more with them free to step aside and
     // back.
-    stage_goal aside = stage_goal::of_placing(
-        target_, pair, count, placed, stage_goal::placed_men::step_aside);
+    placing_goal aside(target_, pair, count, placed,
+                       placing_goal::placed_men::step_aside);
     // A pair that cannot be placed is left to the last stage, which moves
-    // every man (on the open lines of two uniform samples, 215 and 207
-    // games against 206 and 191 where the try ended there).
+    // every man, rather than ending the try.
     if (!stage(aside, place_weight, place_stop(nodes_, stop_at_))) {
       return nodes_ < stop_at_;
     }
@@ -378,18 +375,17 @@ bool planner::place_pair(stage_goal::wanted_man const* pair, int count,
   return true;
 }
 
-// Home in one stage under the guide, with all the work left: on the
-// uniform sample that finds more games than any split with the stages
-// below. Only where the guide's stage stalls (a segment gets no nearer) or
-// ends before the work does (every line cut, as where the guide sees the
-// men walled off), from the board it stalled on, the men placed a pair at
-// a time, then the last stage under the guide with the kings and the side
-// to move left to do.
+// Home in one stage under the guide, with all the work left: that finds
+// more games than any split with the stages below. Only where the guide's stage
+// stalls (a segment gets no nearer) or ends before the work does (every line
+// cut, as where the guide sees the men walled off), from the board it stalled
+// on, the men placed a pair at a time, then the last stage under the guide with
+// the kings and the side to move left to do.
 bool planner::homecoming() {
   if (reaches_target(game_.position, target_.position)) {
     return true;
   }
-  stage_goal home = stage_goal::of_home(target_, home_estimates_);
+  home_goal home(target_, home_estimates_);
   if (stage(home, home_weight, stop_at_, searches::in_segments)) {
     return true;
   }
@@ -454,16 +450,16 @@ bool other_fitting(capture_sequence const& found, void const* context) {
   return ranks_fit(found, *other.target);
 }
 
-int planner::try_plan(capture_sequence const& sequence,
-                      stage_goal::checks given, long stop_at) {
+int planner::try_plan(capture_sequence const& sequence, step_checks given,
+                      long stop_at) {
   game_ = game_so_far{};
   failed_step_ = -1;
   checks_ = given;
   // The two tries' home stages steer differently, as each finds games
   // the other misses: a toll for shut-out kings in both finds fewer.
-  home_estimates_ = given == stage_goal::checks::none
-                        ? stage_goal::estimates::guide
-                        : stage_goal::estimates::guide_and_shut_kings;
+  home_estimates_ = given == step_checks::none
+                        ? home_goal::estimates::guide
+                        : home_goal::estimates::guide_and_shut_kings;
   stop_at_ = stop_at;
   if (steps(sequence) && piece_captures(sequence) && homecoming() &&
       replays()) {
@@ -505,18 +501,16 @@ int planner::run() {
   }
   // Two tries, the first with half the work: the steps leave the men on
   // different squares when a step may give check, and which board lets
-  // them home is not known beforehand (on the uniform sample each try
-  // finds games the other misses).
+  // them home is not known beforehand (each try finds games the other
+  // misses).
   long const first_stop = nodes_ + (request_.stop_at - nodes_) / 2;
-  int plies = try_plan(sequence, stage_goal::checks::none, first_stop);
+  int plies = try_plan(sequence, step_checks::none, first_stop);
   if (plies < 0) {
-    plies =
-        try_plan(sequence, stage_goal::checks::answerable, request_.stop_at);
+    plies = try_plan(sequence, step_checks::answerable, request_.stop_at);
   }
   // Where the second stopped at a step, the sequence may be what fails:
   // more tries, each with the work left, follow others the ranks fit, none
-  // the same as one that failed up to the step it stopped at (on the open
-  // lines of two uniform samples, 220 and 215 games against 216 and 210).
+  // the same as one that failed up to the step it stopped at.
   // A game found is replayed whichever sequence it followed, so the choice
   // of sequence bears on which games are found, never on a verdict.
   if (plies >= 0 || !ranks_fit_) {
@@ -537,8 +531,7 @@ int planner::run() {
         nodes_ >= request_.stop_at) {
       return -1;
     }
-    plies =
-        try_plan(sequence, stage_goal::checks::answerable, request_.stop_at);
+    plies = try_plan(sequence, step_checks::answerable, request_.stop_at);
     if (plies >= 0) {
       return plies;
     }

@@ -6,7 +6,7 @@
 // board (the check knows no pieces).
 #pragma once
 
-#include "proof_game/plan_model.hpp"
+#include "planner/plan_model.hpp"
 #include "wendle/board_position.hpp"
 #include "wendle/capture_search.hpp"
 

@@ -1,4 +1,4 @@
-#include "proof_game/plan_routes.hpp"
+#include "planner/plan_routes.hpp"
 
 #include "core/attacks.hpp"
 #include "proof_game/plies_bound.hpp"

@@ -1,7 +1,7 @@
 // Where the pawns of a state go as a capture sequence's steps are made,
 // each step as apply_step makes it.
 
-#include "proof_game/plan_model.hpp"
+#include "planner/plan_model.hpp"
 
 #include "capture_model/file_codes.hpp"
 

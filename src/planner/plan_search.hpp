@@ -1,19 +1,15 @@
 // A best-first search from any position of a game toward a goal the
 // caller describes: the planner's tool for each stage of the game it
-// builds. The position with the least score (plies so far plus weight
-// times the goal's estimate) is expanded next, as in the proof-game
-// search's own best-first rounds, but from a given position, toward a
-// partial goal, and with the goal's say over which moves may be made.
+// builds. The proof-game search's best-first search (best_first_search.hpp)
+// from a given position, toward a partial goal, with the goal's say over
+// which moves may be made, every move looked at counted as work, and the
+// position nearest the goal kept for the caller to go on from.
 #pragma once
 
 #include "moves/chess_move.hpp"
 #include "wendle/proof_game.hpp"
 
 namespace wendle {
-
-// What a stage looks for (plan_stages.hpp): its estimate of the plies
-// left, whether a move reaches it, and which moves may be made on the way.
-class stage_goal;
 
 struct plan_run {
   proof_game_table* memory;
@@ -33,12 +29,16 @@ struct plan_run {
 // the line (written to line as above) to the position put on the heap
 // with the least estimate, and that estimate: the caller may go on from
 // there.
+//
+// Goal: one of the stage goals (plan_stages.hpp), with its estimate of
+// the plies left, whether a move reaches it, and which moves may be made
+// on the way.
 struct plan_closest {
   int plies = -1;
   int estimate = 0;
 };
-int plan_search(plan_run const& run, board_position const& start,
-                stage_goal& goal, long& nodes, chess_move* line,
-                plan_closest* closest = nullptr);
+template <class Goal>
+int plan_search(plan_run const& run, board_position const& start, Goal& goal,
+                long& nodes, chess_move* line, plan_closest* closest = nullptr);
 
 } // namespace wendle

@@ -21,7 +21,7 @@
 // pawns step down first, lowest first, then the white ones up, highest
 // first, and none passes another of its file.
 
-#include "proof_game/plan_ranks.hpp"
+#include "planner/plan_ranks.hpp"
 
 #include "wendle/proof_game.hpp"
 
