@@ -116,11 +116,11 @@ TEST(plan_model, the_steps_found_lead_from_the_start_to_the_target) {
     capture_search const found = search_capture_sequence(target, request);
     // A position a game reached has a sequence.
     ASSERT_EQ(found.verdict, search_verdict::found) << game;
-    plan_state state = plan_state_of(standard_start());
+    capture_state state = capture_state_of(standard_start());
     for (int step = 0; step < sequence.count; ++step) {
       state = after_step(state, sequence.steps[static_cast<std::size_t>(step)]);
     }
-    EXPECT_EQ(after_piece_captures(state, sequence), plan_state_of(target))
+    EXPECT_EQ(after_piece_captures(state, sequence), capture_state_of(target))
         << game;
     ++checked;
   }
@@ -128,8 +128,8 @@ TEST(plan_model, the_steps_found_lead_from_the_start_to_the_target) {
 }
 
 TEST(plan_model, follows_each_kind_of_step) {
-  plan_state const start = plan_state_of(standard_start());
-  auto const black_pieces = [](plan_state const& state, piece_class wanted) {
+  capture_state const start = capture_state_of(standard_start());
+  auto const black_pieces = [](capture_state const& state, piece_class wanted) {
     return state.pieces[1][static_cast<std::size_t>(wanted)];
   };
   // exd3 taking a knight: the e-file keeps its black pawn, the d-file has
@@ -137,7 +137,7 @@ TEST(plan_model, follows_each_kind_of_step) {
   capture_step takes_piece{
       step_kind::pawn_takes_piece, colour::white, 4, 0, 3, 1,
       piece_class::knight};
-  plan_state const after_capture = after_step(start, takes_piece);
+  capture_state const after_capture = after_step(start, takes_piece);
   EXPECT_EQ(after_capture.files[4], 0b11U);
   EXPECT_EQ(after_capture.files[3], 0b1100U);
   EXPECT_EQ(black_pieces(after_capture, piece_class::knight), 1);
@@ -149,14 +149,14 @@ TEST(plan_model, follows_each_kind_of_step) {
   capture_step const promotes{
       step_kind::promotion, colour::black,    4, 0, 4, 0,
       piece_class::queen,   piece_class::rook};
-  plan_state const promoted = after_step(after_capture, promotes);
+  capture_state const promoted = after_step(after_capture, promotes);
   EXPECT_EQ(promoted.files[4], 1U);
   EXPECT_EQ(black_pieces(promoted, piece_class::rook), 3);
 }
 
 TEST(plan_model, follows_each_pawn_to_its_place_after_the_steps) {
   // Files a to d: a2 a7, b2 b7, c2 c7, d2 d7 as at the start.
-  plan_state const start = plan_state_of(standard_start());
+  capture_state const start = capture_state_of(standard_start());
   struct fate_case {
     char const* what;
     capture_step step;
@@ -353,11 +353,11 @@ TEST(plan_ranks, refuses_a_sequence_no_ranks_let_be_played) {
   board_position const target = position_of(unplayable_line);
   capture_sequence const sequence = unplayable_sequence();
   // The model itself takes it: the files it leads to are the target's.
-  plan_state state = plan_state_of(standard_start());
+  capture_state state = capture_state_of(standard_start());
   for (int index = 0; index < sequence.count; ++index) {
     state = after_step(state, sequence.steps[static_cast<std::size_t>(index)]);
   }
-  EXPECT_EQ(state.files, plan_state_of(target).files);
+  EXPECT_EQ(state.files, capture_state_of(target).files);
   EXPECT_FALSE(ranks_fit(sequence, target));
 }
 
@@ -428,11 +428,11 @@ TEST(plan_ranks, the_search_goes_past_sequences_the_filter_refuses) {
       },
       &target, nodes));
   EXPECT_TRUE(ranks_fit(sequence, target));
-  plan_state state = plan_state_of(standard_start());
+  capture_state state = capture_state_of(standard_start());
   for (int index = 0; index < sequence.count; ++index) {
     state = after_step(state, sequence.steps[static_cast<std::size_t>(index)]);
   }
-  EXPECT_EQ(after_piece_captures(state, sequence), plan_state_of(target));
+  EXPECT_EQ(after_piece_captures(state, sequence), capture_state_of(target));
   // A filter that refuses all finds none, where the search alone finds one.
   request.limit = 200000;
   EXPECT_FALSE(find_accepted_sequence(
@@ -509,8 +509,8 @@ TEST(plan_routes, go_round_walls_and_count_the_men_in_the_way) {
 struct a_pawn_promotion {
   explicit a_pawn_promotion(char const* fen)
       : start(position_of(fen)), target(make_bound_target(start)),
-        next(after_step(plan_state_of(start), promotes)),
-        goal(target, promotes, plan_state_of(start), next, nullptr, 0,
+        next(after_step(capture_state_of(start), promotes)),
+        goal(target, promotes, capture_state_of(start), next, nullptr, 0,
              step_checks::none) {}
   a_pawn_promotion(a_pawn_promotion const&) = delete;
   a_pawn_promotion& operator=(a_pawn_promotion const&) = delete;
@@ -520,7 +520,7 @@ struct a_pawn_promotion {
       piece_class::queen,   piece_class::queen};
   board_position start;
   bound_target target;
-  plan_state next;
+  capture_state next;
   step_goal goal;
   std::array<chess_move, most_proof_plies> line{};
   long nodes = 0;
@@ -536,7 +536,7 @@ TEST(plan_search, makes_a_step_from_a_given_position) {
   board_position last;
   ASSERT_TRUE(replays(stage.start, stage.line.data(), first_ply, plies, last));
   EXPECT_TRUE(stage.line[static_cast<std::size_t>(plies - 1)].is_promotion());
-  EXPECT_EQ(plan_state_of(last), stage.next);
+  EXPECT_EQ(capture_state_of(last), stage.next);
   EXPECT_EQ(count_of(last.of(colour::white, man_kind::queen)), 1);
   EXPECT_FALSE(in_check(last));
 }
@@ -687,8 +687,8 @@ TEST(stage_goals, keeps_pawns_short_of_their_squares_in_the_target) {
   constexpr capture_step promotes{
       step_kind::promotion, colour::white,     0, 0, 0, 0,
       piece_class::queen,   piece_class::queen};
-  plan_state const before = plan_state_of(board);
-  plan_state const next = after_step(before, promotes);
+  capture_state const before = capture_state_of(board);
+  capture_state const next = after_step(before, promotes);
   step_goal const step(target, promotes, before, next, nullptr, 0,
                        step_checks::none);
   piece_capture_goal const piece_capture(
@@ -724,8 +724,8 @@ TEST(stage_goals, takes_a_piece_where_the_file_can_keep_the_pawns_in_order) {
   capture_step const& first = sequence.steps[0];
   ASSERT_EQ(first.kind, step_kind::pawn_takes_piece);
   board_position const start = standard_start();
-  plan_state const before = plan_state_of(start);
-  plan_state const next = after_step(before, first);
+  capture_state const before = capture_state_of(start);
+  capture_state const next = after_step(before, first);
   step_goal goal(target, first, before, next, &first + 1, sequence.count - 1,
                  step_checks::none);
   std::array<chess_move, most_proof_plies> line{};
@@ -736,7 +736,7 @@ TEST(stage_goals, takes_a_piece_where_the_file_can_keep_the_pawns_in_order) {
   ASSERT_GT(plies, 0);
   board_position last;
   ASSERT_TRUE(replays(start, line.data(), 0, plies, last));
-  EXPECT_EQ(plan_state_of(last), next);
+  EXPECT_EQ(capture_state_of(last), next);
   constexpr board_square square_c7 = 50;
   EXPECT_EQ(line[static_cast<std::size_t>(plies - 1)].to(), square_c7);
 }

@@ -14,8 +14,9 @@
 
 namespace wendle {
 
-pawn_places pawn_limits(plan_state const& state, board_position const& target,
-                        capture_step const* steps, int count) {
+pawn_places pawn_limits(capture_state const& state,
+                        board_position const& target, capture_step const* steps,
+                        int count) {
   pawn_places const places = places_after(state, steps, count);
   pawn_places limits{};
   for (int file = 0; file < 8; ++file) {

@@ -13,8 +13,9 @@ namespace wendle {
 // to while the steps are made: its square in the target where they leave
 // it on its file, as no move takes a pawn back; 8 where a step takes it,
 // promotes it or moves it off the file.
-pawn_places pawn_limits(plan_state const& state, board_position const& target,
-                        capture_step const* steps, int count);
+pawn_places pawn_limits(capture_state const& state,
+                        board_position const& target, capture_step const* steps,
+                        int count);
 
 // The furthest rank (in side's count) a step stage lets a pawn of the
 // side on file go to where a later step moves it: the furthest the target

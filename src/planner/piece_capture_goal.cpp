@@ -10,7 +10,7 @@ namespace wendle {
 
 piece_capture_goal::piece_capture_goal(bound_target const& target, colour side,
                                        piece_class taken,
-                                       plan_state const& next,
+                                       capture_state const& next,
                                        step_checks given)
     : checks_(given), side_(side), taken_(taken), next_(next),
       furthest_(pawn_limits(next, target.position, nullptr, 0)) {}

@@ -19,7 +19,7 @@ public:
   // A capture by a piece of side of a man of the other side's class, with
   // next the state it leads to.
   piece_capture_goal(bound_target const& target, colour side, piece_class taken,
-                     plan_state const& next, step_checks given);
+                     capture_state const& next, step_checks given);
 
   // As step_goal's.
   int estimate(board_position const& now);
@@ -32,7 +32,7 @@ private:
   step_checks checks_;
   colour side_;
   piece_class taken_;
-  plan_state next_;
+  capture_state next_;
   // The furthest rank (in its side's count) each pawn, by file and place,
   // may be pushed to.
   pawn_places furthest_;

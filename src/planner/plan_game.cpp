@@ -195,10 +195,10 @@ long step_stop(long nodes, long stop_at) {
 }
 
 bool planner::steps(capture_sequence const& sequence) {
-  plan_state state = plan_state_of(game_.position);
+  capture_state state = capture_state_of(game_.position);
   for (int index = 0; index < sequence.count; ++index) {
     capture_step const& step = sequence.steps[static_cast<std::size_t>(index)];
-    plan_state const before = state;
+    capture_state const before = state;
     state = after_step(state, step);
     // The ranks left to the pawns from the board reached: where none let
     // the steps left be played, no game follows the sequence from here.
@@ -231,7 +231,7 @@ bool planner::steps(capture_sequence const& sequence) {
 }
 
 bool planner::piece_captures(capture_sequence const& sequence) {
-  plan_state state = plan_state_of(game_.position);
+  capture_state state = capture_state_of(game_.position);
   for (colour const side : both_colours) {
     auto const& taken =
         sequence.by_pieces[static_cast<std::size_t>(index_of(side))];
@@ -399,18 +399,11 @@ bool planner::homecoming() {
 // Whether the sequence's steps lead from the start's state to the
 // target's.
 bool leads_to(capture_sequence const& sequence, board_position const& target) {
-  plan_state state = plan_state_of(standard_start());
+  capture_state state = capture_state_of(standard_start());
   for (int index = 0; index < sequence.count; ++index) {
     state = after_step(state, sequence.steps[static_cast<std::size_t>(index)]);
   }
-  return after_piece_captures(state, sequence) == plan_state_of(target);
-}
-
-bool same_step(capture_step const& one, capture_step const& other) {
-  return one.kind == other.kind && one.side == other.side &&
-         one.from == other.from && one.from_place == other.from_place &&
-         one.to == other.to && one.place == other.place &&
-         one.taken == other.taken && one.promoted == other.promoted;
+  return after_piece_captures(state, sequence) == capture_state_of(target);
 }
 
 constexpr int most_other_sequences = 4;
@@ -431,8 +424,8 @@ bool starts_as(capture_sequence const& found, capture_sequence const& failed,
     return false;
   }
   for (int index = 0; index < steps; ++index) {
-    if (!same_step(found.steps[static_cast<std::size_t>(index)],
-                   failed.steps[static_cast<std::size_t>(index)])) {
+    if (found.steps[static_cast<std::size_t>(index)] !=
+        failed.steps[static_cast<std::size_t>(index)]) {
       return false;
     }
   }

@@ -13,7 +13,7 @@ namespace wendle {
 // Each file as the list of the pawns on it, each by its file and place in
 // the state (file * 8 + place), or off_file for a pawn that came onto it;
 // the steps change the lists as after_step changes the codes.
-pawn_places places_after(plan_state const& state, capture_step const* steps,
+pawn_places places_after(capture_state const& state, capture_step const* steps,
                          int count) {
   std::array<std::array<std::uint8_t, 8>, 8> lists{};
   std::array<int, 8> sizes{};

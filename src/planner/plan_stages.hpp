@@ -2,7 +2,7 @@
 // with its estimate, its test of the move that reaches it and its say over
 // the moves on the way, for the stage's search (plan_search.hpp):
 //
-// - step_goal: the capture or promotion that turns the board's plan_state
+// - step_goal: the capture or promotion that turns the board's capture_state
 //   into the next one of the capture sequence. On the way to it no other
 //   capture or promotion is made, as each would change the state for good
 //   (no move undoes a capture or a promotion) and leave the sequence.

@@ -24,9 +24,9 @@ bool has_quiet_answer(board_position const& position) {
 // A step that gives check may leave the other side only captures or
 // promotions to answer it, which the next stage may not make.
 bool makes_step(chess_move move, board_position const& after,
-                plan_state const& next, int landing, step_checks given) {
+                capture_state const& next, int landing, step_checks given) {
   return (move.is_capture() || move.is_promotion()) &&
-         plan_state_of(after) == next &&
+         capture_state_of(after) == next &&
          relative_rank(opponent_of(after.side_to_move),
                        board_rank(move.to())) <= landing &&
          (!in_check(after) ||

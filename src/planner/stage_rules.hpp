@@ -26,7 +26,7 @@ bool has_quiet_answer(board_position const& position);
 // that moved on a rank no further than landing (in its side's count) and
 // no check left but as given allows.
 bool makes_step(chess_move move, board_position const& after,
-                plan_state const& next, int landing, step_checks given);
+                capture_state const& next, int landing, step_checks given);
 
 // Whether a pawn move from before stays within furthest, the furthest rank
 // (in its side's count) of each pawn by file and place.

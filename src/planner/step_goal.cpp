@@ -15,7 +15,7 @@
 namespace wendle {
 
 step_goal::step_goal(bound_target const& target, capture_step const& step,
-                     plan_state const& before, plan_state const& next,
+                     capture_state const& before, capture_state const& next,
                      capture_step const* later, int later_count,
                      step_checks given, step_limits const* ranks,
                      later_pawns pawns)

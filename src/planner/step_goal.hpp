@@ -28,7 +28,7 @@ public:
   // games, or, where ranks are given, may be left to the ranks alone.
   enum class later_pawns : std::uint8_t { held_back, within_ranks };
   step_goal(bound_target const& target, capture_step const& step,
-            plan_state const& before, plan_state const& next,
+            capture_state const& before, capture_state const& next,
             capture_step const* later, int later_count, step_checks given,
             step_limits const* ranks = nullptr,
             later_pawns pawns = later_pawns::held_back);
@@ -50,7 +50,7 @@ private:
 
   step_checks checks_;
   capture_step step_;
-  plan_state next_;
+  capture_state next_;
   capture_step const* later_;
   int later_count_;
   // The furthest rank (in its side's count) each pawn at the stage's start,
