@@ -135,6 +135,23 @@ constexpr piece_class class_of(man_kind kind, board_square square) {
   }
 }
 
+// The kind of the men of a class.
+constexpr man_kind kind_of(piece_class wanted) {
+  switch (wanted) {
+  case piece_class::queen:
+    return man_kind::queen;
+  case piece_class::rook:
+    return man_kind::rook;
+  case piece_class::knight:
+    return man_kind::knight;
+  default:
+    return man_kind::bishop;
+  }
+}
+
+static_assert(kind_of(class_of(man_kind::bishop, 0)) == man_kind::bishop &&
+              kind_of(class_of(man_kind::knight, 0)) == man_kind::knight);
+
 // The men of the side whose class is the one given.
 square_set men_of_class(board_position const& board, colour side,
                         piece_class wanted);

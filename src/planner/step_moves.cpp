@@ -18,19 +18,6 @@ namespace {
 // file it takes onto out of its place there: moves to clear the way.
 constexpr int in_the_way = 2;
 
-man_kind kind_of(piece_class wanted) {
-  switch (wanted) {
-  case piece_class::queen:
-    return man_kind::queen;
-  case piece_class::rook:
-    return man_kind::rook;
-  case piece_class::knight:
-    return man_kind::knight;
-  default:
-    return man_kind::bishop;
-  }
-}
-
 // The fewest moves of the nearest of the side's men of the class to square.
 int nearest_of_class(route_cache& routes, board_position const& board,
                      colour side, piece_class wanted, board_square square) {
