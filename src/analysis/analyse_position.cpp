@@ -2,7 +2,7 @@
 
 #include "core/attacks.hpp"
 #include "core/count_rules.hpp"
-#include "last_move/judged_last_moves.hpp"
+#include "analysis/judged_last_moves.hpp"
 
 #include <bit>
 #include <cstddef>

@@ -1,9 +1,6 @@
-#include "wendle/last_move.hpp"
+#include "last_move/find_last_moves.hpp"
 
 #include "core/attacks.hpp"
-#include "last_move/changed_checks.hpp"
-#include "last_move/judged_last_moves.hpp"
-#include "wendle/analyse_position.hpp"
 
 #include <array>
 #include <bit>
@@ -62,9 +59,8 @@ struct last_move_finder {
   colour waiting; // the side to move now
   square_set occupied;
   square_set unmoved;
-  // The board's own analysis, which found no reason, or null: then each
-  // earlier position is analysed whole.
-  position_analysis const* known = nullptr;
+  retraction_judge judge;
+  void const* context;
   int count = 0;
 
   [[nodiscard]] bool enough() const {
@@ -74,9 +70,9 @@ struct last_move_finder {
   // Keeps the move if it touches no square a castling right proves its man
   // never left, and its earlier position passes the cheap checks: above
   // all, the side to move now, which was not to move then, is not in check
-  // there, and a capture has not given a side more men than it can have.
-  // (A capture takes on its destination, en passant on rank 4 or 5, so the
-  // squares the move started and ended on are all there is to look at.)
+  // there; then the judge's. (A capture takes on its destination, en
+  // passant on rank 4 or 5, so the squares the move started and ended on
+  // are all there is to look at.)
   void offer(retraction const& move) {
     if (((square_bit(move.from) | square_bit(move.to)) & unmoved) != 0) {
       return;
@@ -87,10 +83,7 @@ struct last_move_finder {
     if (attackers_of(before, king, mover) != 0) {
       return;
     }
-    if (known != nullptr ? !changed_checks_pass(board, *known, before, move)
-                         : analyse_position(before, {.capture_search = false,
-                                                     .last_move = false})
-                               .impossible()) {
+    if (!judge(board, before, move, context)) {
       return;
     }
     if (request.found != nullptr && count < request.room) {
@@ -289,33 +282,18 @@ board_position position_before(board_position const& board,
   return before;
 }
 
-namespace {
-
-int find_with(board_position const& board, last_move_request const& request,
-              position_analysis const* known) {
-  colour const mover = opponent_of(board.side_to_move);
+int find_last_moves(board_position const& board, last_move_request request,
+                    retraction_judge judge, void const* context) {
   last_move_finder finder{board,
                           request,
-                          mover,
+                          opponent_of(board.side_to_move),
                           board.side_to_move,
                           board.occupied(),
                           unmoved_squares(board.castling),
-                          known};
+                          judge,
+                          context};
   finder.find();
   return finder.count;
-}
-
-} // namespace
-
-int find_last_moves(board_position const& board, last_move_request request) {
-  return find_with(board, request, nullptr);
-}
-
-int find_last_moves(board_position const& board, last_move_request request,
-                    position_analysis const& analysis) {
-  bool const known =
-      !analysis.impossible() && analysis.just_stepped() == request.just_stepped;
-  return find_with(board, request, known ? &analysis : nullptr);
 }
 
 } // namespace wendle
