@@ -130,4 +130,27 @@ inline square_set line_reach(square_set occupied, board_square from,
   return line_attacks(occupied, from, straight, diagonal) & ~occupied;
 }
 
+// The squares a man of the kind on square attacks, the men on occupied in
+// the way: a leaper's table, or a line piece's lines each up to and with
+// its first man. None for a pawn, whose attacks depend on its colour
+// (pawn_sources).
+inline square_set attacks(man_kind kind, board_square square,
+                          square_set occupied) {
+  switch (kind) {
+  case man_kind::king:
+    return king_moves[static_cast<std::size_t>(square)];
+  case man_kind::knight:
+    return knight_moves[static_cast<std::size_t>(square)];
+  case man_kind::queen:
+    return line_attacks(occupied, square, true, true);
+  case man_kind::rook:
+    return line_attacks(occupied, square, true, false);
+  case man_kind::bishop:
+    return line_attacks(occupied, square, false, true);
+  case man_kind::pawn:
+    break;
+  }
+  return 0;
+}
+
 } // namespace wendle

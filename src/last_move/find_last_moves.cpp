@@ -113,26 +113,7 @@ struct last_move_finder {
   }
 
   void piece_moves(man_kind kind, board_square arrival) {
-    square_set from = 0;
-    switch (kind) {
-    case man_kind::king:
-      from = king_moves[static_cast<std::size_t>(arrival)];
-      break;
-    case man_kind::knight:
-      from = knight_moves[static_cast<std::size_t>(arrival)];
-      break;
-    case man_kind::queen:
-      from = line_reach(occupied, arrival, true, true);
-      break;
-    case man_kind::rook:
-      from = line_reach(occupied, arrival, true, false);
-      break;
-    case man_kind::bishop:
-      from = line_reach(occupied, arrival, false, true);
-      break;
-    case man_kind::pawn:
-      return;
-    }
+    square_set from = attacks(kind, arrival, occupied);
     for (from &= ~occupied; from != 0 && !enough(); from &= from - 1) {
       offer_with_captures({retraction_kind::move, kind, kind, man_kind::pawn,
                            std::countr_zero(from), arrival, no_square},
