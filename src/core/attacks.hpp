@@ -133,7 +133,8 @@ inline square_set line_reach(square_set occupied, board_square from,
 // The squares a man of the kind on square attacks, the men on occupied in
 // the way: a leaper's table, or a line piece's lines each up to and with
 // its first man. None for a pawn, whose attacks depend on its colour
-// (pawn_sources).
+// (pawn_sources). The line pieces share one call, so that each caller
+// holds one copy of the ray walk.
 inline square_set attacks(man_kind kind, board_square square,
                           square_set occupied) {
   switch (kind) {
@@ -141,16 +142,15 @@ inline square_set attacks(man_kind kind, board_square square,
     return king_moves[static_cast<std::size_t>(square)];
   case man_kind::knight:
     return knight_moves[static_cast<std::size_t>(square)];
-  case man_kind::queen:
-    return line_attacks(occupied, square, true, true);
-  case man_kind::rook:
-    return line_attacks(occupied, square, true, false);
-  case man_kind::bishop:
-    return line_attacks(occupied, square, false, true);
   case man_kind::pawn:
+    return 0;
+  case man_kind::queen:
+  case man_kind::rook:
+  case man_kind::bishop:
     break;
   }
-  return 0;
+  return line_attacks(occupied, square, kind != man_kind::bishop,
+                      kind != man_kind::rook);
 }
 
 } // namespace wendle
