@@ -216,7 +216,7 @@ struct last_move_finder {
       return;
     }
     for (int index = 0; index < kind_count && !enough(); ++index) {
-      auto const kind = static_cast<man_kind>(index);
+      man_kind const kind = kind_at(index);
       for (square_set men = board.of(mover, kind); men != 0 && !enough();
            men &= men - 1) {
         board_square const arrival = std::countr_zero(men);
