@@ -1,7 +1,7 @@
 // The moves taken back, square by square, where castling rights decide
 // which of them the side that moved last can have made; and the analysis's
 // own way of judging them, against judging each earlier position whole.
-#include "last_move/judged_last_moves.hpp"
+#include "analysis/judged_last_moves.hpp"
 #include "random_game.hpp"
 #include "wendle/last_move.hpp"
 #include "wendle/proof_game.hpp"

@@ -65,7 +65,7 @@ struct position_analysis {
     return white != no_square ? white : colours[1].origins.just_stepped;
   }
   [[nodiscard]] colour_figures const& of(colour side) const {
-    return colours[static_cast<std::size_t>(index_of(side))];
+    return entry_of(colours, side);
   }
 };
 

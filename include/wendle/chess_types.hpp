@@ -29,6 +29,19 @@ enum class man_kind : std::uint8_t { king, queen, rook, bishop, knight, pawn };
 
 inline constexpr int kind_count = 6;
 
+// The kind's place in man_kind's order, the king's 0 and the pawn's 5.
+constexpr int index_of(man_kind kind) {
+  return static_cast<int>(kind);
+}
+
+// The kind at that place.
+constexpr man_kind kind_at(int index) {
+  return static_cast<man_kind>(index);
+}
+
+static_assert(index_of(man_kind::pawn) == kind_count - 1 &&
+              kind_at(1) == man_kind::queen);
+
 // A square of the whole board: a1 = 0, b1 = 1 ... h8 = 63.
 using board_square = int;
 
@@ -164,6 +177,44 @@ inline constexpr square_set light_squares = [] {
 }();
 
 static_assert(light_squares == 0x55AA55AA55AA55AAU);
+
+// Tables looked up by the vocabulary's own types, so that a colour, a kind,
+// a file or a square picks its entry with no conversion at the look-up:
+// by_colour (white's entry first), by_kind (in man_kind's order), by_file
+// (file a first) and by_square (a1 first). Each is a std::array, whose
+// indexing by std::size_t it keeps.
+template <typename value, std::size_t size, typename key>
+struct keyed_array : std::array<value, size> {
+  using std::array<value, size>::operator[];
+  constexpr value& operator[](key index) {
+    return std::array<value, size>::operator[](static_cast<std::size_t>(index));
+  }
+  constexpr value const& operator[](key index) const {
+    return std::array<value, size>::operator[](static_cast<std::size_t>(index));
+  }
+};
+
+template <typename value> using by_colour = keyed_array<value, 2, colour>;
+template <typename value>
+using by_kind = keyed_array<value, kind_count, man_kind>;
+template <typename value> using by_file = keyed_array<value, 8, int>;
+template <typename value>
+using by_square = keyed_array<value, 64, board_square>;
+
+static_assert(by_colour<int>{3, 4}[colour::black] == 4 &&
+              by_kind<int>{0, 1, 2, 3, 4, 5}[man_kind::knight] == 4 &&
+              by_square<int>{}[63] == 0);
+
+// The side's entry in a plain std::array of two, white's first, as the
+// public records keep theirs (position_analysis::colours and the like).
+template <typename pair> constexpr auto& entry_of(pair& entries, colour side) {
+  return entries[side == colour::white ? 0U : 1U];
+}
+
+static_assert([] {
+  std::array<int, 2> entries{3, 4};
+  return entry_of(entries, colour::black);
+}() == 4);
 
 // Ranks 1 and 8, where no pawn can stand.
 inline constexpr square_set back_ranks = 0xFF000000000000FFU;

@@ -1,8 +1,8 @@
 #include "wendle/analyse_position.hpp"
 
+#include "analysis/judged_last_moves.hpp"
 #include "core/attacks.hpp"
 #include "core/count_rules.hpp"
-#include "last_move/judged_last_moves.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -202,9 +202,8 @@ judge_last_move(board_position const& board, board_square just_stepped,
 // null.
 [[gnu::always_inline]] inline colour_evidence* share_of(evidence_sink sink,
                                                         colour side) {
-  return sink.evidence != nullptr
-             ? &sink.evidence->colours[static_cast<std::size_t>(index_of(side))]
-             : nullptr;
+  return sink.evidence != nullptr ? &entry_of(sink.evidence->colours, side)
+                                  : nullptr;
 }
 
 // Each colour's pawns on ranks 2 to 7 (a pawn on rank 1 or 8 is a reason of
@@ -214,16 +213,15 @@ judge_last_move(board_position const& board, board_square just_stepped,
                                                 evidence_sink sink,
                                                 position_analysis& analysis) {
   for (colour const side : both_colours) {
-    auto const index = static_cast<std::size_t>(index_of(side));
     square_set const pawns = board.of(side, man_kind::pawn) & ~back_ranks;
     board_square const stepped =
         just_stepped != no_square && (pawns & square_bit(just_stepped)) != 0
             ? just_stepped
             : no_square;
-    analysis.colours[index].origins =
+    entry_of(analysis.colours, side).origins =
         sink.evidence != nullptr
             ? find_pawn_origins(pawns, side, stepped,
-                                sink.evidence->origins[index])
+                                entry_of(sink.evidence->origins, side))
             : find_pawn_origins(pawns, side, stepped);
   }
 }
@@ -262,16 +260,14 @@ judge_pawn_counts(colour_figures const& figures, evidence_sink sink,
 analyse(board_position const& board, analysis_settings const& settings,
         evidence_sink sink) {
   position_analysis analysis;
-  std::array<int, 2> const men{count_of(board.all_of(colour::white)),
-                               count_of(board.all_of(colour::black))};
+  by_colour<int> const men{count_of(board.all_of(colour::white)),
+                           count_of(board.all_of(colour::black))};
   for (colour const side : both_colours) {
-    colour_figures& figures =
-        analysis.colours[static_cast<std::size_t>(index_of(side))];
+    colour_figures& figures = entry_of(analysis.colours, side);
     figures.pawns = count_of(board.of(side, man_kind::pawn));
-    figures.men = men[static_cast<std::size_t>(index_of(side))];
+    figures.men = men[side];
     figures.kings = count_of(board.of(side, man_kind::king));
-    figures.opponent_missing =
-        16 - men[static_cast<std::size_t>(index_of(opponent_of(side)))];
+    figures.opponent_missing = 16 - men[opponent_of(side)];
     figures.promotions = promotions_needed(board, side);
   }
 

@@ -199,7 +199,7 @@ private:
     }
     option_entry const& option = *found;
     in_fen_fields_ = false;
-    auto const slot = static_cast<std::size_t>(option.which);
+    option_name const slot = option.which;
     if (places_[slot] == 0) {
       places_[slot] = index;
     } else if (option.which == option_name::fen) {
@@ -274,13 +274,11 @@ private:
   }
 
   [[nodiscard]] bool given(option_name which) const {
-    return places_[static_cast<std::size_t>(which)] != 0;
+    return places_[which] != 0;
   }
-  [[nodiscard]] int place(option_name which) const {
-    return places_[static_cast<std::size_t>(which)];
-  }
+  [[nodiscard]] int place(option_name which) const { return places_[which]; }
   [[nodiscard]] std::string_view value(option_name which) const {
-    return values_[static_cast<std::size_t>(which)];
+    return values_[which];
   }
 
   // The option given first of those that belong to none of the forms.
@@ -388,8 +386,9 @@ private:
   command& into_;
   text_buffer& message_;
   text_buffer fen_;
-  std::array<int, option_count> places_{}; // argv index, 0 for not given
-  std::array<std::string_view, option_count> values_{};
+  // Each option's argv index (0 for not given) and its value.
+  keyed_array<int, option_count, option_name> places_{};
+  keyed_array<std::string_view, option_count, option_name> values_{};
   bool in_fen_fields_ = false;
   bool files_only_ = false;
 };

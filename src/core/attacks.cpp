@@ -8,10 +8,6 @@ namespace wendle {
 
 namespace {
 
-constexpr std::size_t at(board_square square) {
-  return static_cast<std::size_t>(square);
-}
-
 // The attackers, with the squares that block lines asked of
 // occupied_squares(sliders) only when the attacker has sliders: a
 // position's own men are counted once for all, and only if needed. Kept
@@ -22,10 +18,9 @@ template <typename occupancy>
 attackers_with(board_position const& position, board_square target,
                colour attacker, occupancy const& occupied_squares) {
   square_set found =
-      (knight_moves[at(target)] & position.of(attacker, man_kind::knight)) |
-      (king_moves[at(target)] & position.of(attacker, man_kind::king)) |
-      (pawn_sources[at(index_of(attacker))][at(target)] &
-       position.of(attacker, man_kind::pawn));
+      (knight_moves[target] & position.of(attacker, man_kind::knight)) |
+      (king_moves[target] & position.of(attacker, man_kind::king)) |
+      (pawn_sources[attacker][target] & position.of(attacker, man_kind::pawn));
   square_set const queens = position.of(attacker, man_kind::queen);
   square_set const straight = position.of(attacker, man_kind::rook) | queens;
   square_set const diagonal = position.of(attacker, man_kind::bishop) | queens;
@@ -33,7 +28,7 @@ attackers_with(board_position const& position, board_square target,
     return found;
   }
   square_set const occupied = occupied_squares(straight | diagonal);
-  auto const& from_target = rays[at(target)];
+  auto const& from_target = rays[target];
   for (std::size_t ray = 0; ray < ray_steps.size(); ++ray) {
     square_set const line = from_target[ray];
     square_set const sliders =
@@ -66,7 +61,7 @@ square_set attackers_of(board_position const& position, square_set occupied,
 square_set line_attacks(square_set occupied, board_square from, bool straight,
                         bool diagonal) {
   square_set reach = 0;
-  auto const& from_square = rays[at(from)];
+  auto const& from_square = rays[from];
   for (std::size_t ray = 0; ray < ray_steps.size(); ++ray) {
     if (!(is_straight_ray(ray) ? straight : diagonal)) {
       continue;
@@ -78,7 +73,7 @@ square_set line_attacks(square_set occupied, board_square from, bool straight,
       continue;
     }
     // The squares of the ray up to its first man, that man's included.
-    reach |= line & ~rays[at(nearest_on_ray(blockers, ray))][ray];
+    reach |= line & ~rays[nearest_on_ray(blockers, ray)][ray];
   }
   return reach;
 }

@@ -35,29 +35,29 @@ constexpr std::array<int, 16> king_steps{1,  0, 1,  1,  0, 1,  -1, 1,
 constexpr std::array<int, 16> white_pawn_sources{-1, -1, 1, -1};
 constexpr std::array<int, 16> black_pawn_sources{-1, 1, 1, 1};
 
-constexpr std::array<square_set, 64> table_of(std::array<int, 16> const& steps,
-                                              std::size_t count) {
-  std::array<square_set, 64> table{};
+constexpr by_square<square_set> table_of(std::array<int, 16> const& steps,
+                                         std::size_t count) {
+  by_square<square_set> table{};
   for (board_square square = 0; square < 64; ++square) {
-    table[static_cast<std::size_t>(square)] = leaps(square, steps, count);
+    table[square] = leaps(square, steps, count);
   }
   return table;
 }
 
 } // namespace attack_detail
 
-inline constexpr std::array<square_set, 64> knight_moves =
+inline constexpr by_square<square_set> knight_moves =
     attack_detail::table_of(attack_detail::knight_steps, 16);
-inline constexpr std::array<square_set, 64> king_moves =
+inline constexpr by_square<square_set> king_moves =
     attack_detail::table_of(attack_detail::king_steps, 16);
 // pawn_sources[colour][square]: where that colour's pawns attack it from.
-inline constexpr std::array<std::array<square_set, 64>, 2> pawn_sources{
+inline constexpr by_colour<by_square<square_set>> pawn_sources{
     attack_detail::table_of(attack_detail::white_pawn_sources, 4),
     attack_detail::table_of(attack_detail::black_pawn_sources, 4)};
 
 static_assert(knight_moves[0] == (square_bit(10) | square_bit(17)));
 static_assert(king_moves[0] == (square_bit(1) | square_bit(8) | square_bit(9)));
-static_assert(pawn_sources[0][board_square_at(4, 4)] ==
+static_assert(pawn_sources[colour::white][board_square_at(4, 4)] ==
               (square_bit(board_square_at(3, 3)) |
                square_bit(board_square_at(5, 3))));
 
@@ -78,15 +78,14 @@ constexpr bool is_straight_ray(std::size_t ray) {
 
 namespace attack_detail {
 
-constexpr std::array<std::array<square_set, 8>, 64> make_rays() {
-  std::array<std::array<square_set, 8>, 64> table{};
+constexpr by_square<std::array<square_set, 8>> make_rays() {
+  by_square<std::array<square_set, 8>> table{};
   for (board_square from = 0; from < 64; ++from) {
     for (std::size_t ray = 0; ray < ray_steps.size(); ++ray) {
       int file = board_file(from) + ray_steps[ray].file;
       int rank = board_rank(from) + ray_steps[ray].rank;
       while (file >= 0 && file < 8 && rank >= 1 && rank <= 8) {
-        table[static_cast<std::size_t>(from)][ray] |=
-            square_bit(board_square_at(file, rank));
+        table[from][ray] |= square_bit(board_square_at(file, rank));
         file += ray_steps[ray].file;
         rank += ray_steps[ray].rank;
       }
@@ -98,7 +97,7 @@ constexpr std::array<std::array<square_set, 8>, 64> make_rays() {
 } // namespace attack_detail
 
 // rays[square][ray]: every square from square outward, square itself not.
-inline constexpr std::array<std::array<square_set, 8>, 64> rays =
+inline constexpr by_square<std::array<square_set, 8>> rays =
     attack_detail::make_rays();
 
 static_assert(rays[0][0] == 0xFEU && rays[0][4] == 0 &&
@@ -128,6 +127,29 @@ square_set line_attacks(square_set occupied, board_square from, bool straight,
 inline square_set line_reach(square_set occupied, board_square from,
                              bool straight, bool diagonal) {
   return line_attacks(occupied, from, straight, diagonal) & ~occupied;
+}
+
+// The squares a man of the kind on square attacks, the men on occupied in
+// the way: a leaper's table, or a line piece's lines each up to and with
+// its first man. None for a pawn, whose attacks depend on its colour
+// (pawn_sources). The line pieces share one call, so that each caller
+// holds one copy of the ray walk.
+inline square_set attacks(man_kind kind, board_square square,
+                          square_set occupied) {
+  switch (kind) {
+  case man_kind::king:
+    return king_moves[square];
+  case man_kind::knight:
+    return knight_moves[square];
+  case man_kind::pawn:
+    return 0;
+  case man_kind::queen:
+  case man_kind::rook:
+  case man_kind::bishop:
+    break;
+  }
+  return line_attacks(occupied, square, kind != man_kind::bishop,
+                      kind != man_kind::rook);
 }
 
 } // namespace wendle

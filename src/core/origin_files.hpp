@@ -13,25 +13,24 @@ namespace wendle {
 // A pawn moves one file per capture and each capture is also a step forward,
 // so a pawn on rank r started at most r - 2 files away from its file. No
 // white pawn stands on rank 1 or 8: those squares reach no file.
-constexpr std::array<file_set, 64> make_origin_table() {
-  std::array<file_set, 64> table{};
+constexpr by_square<file_set> make_origin_table() {
+  by_square<file_set> table{};
   for (board_square square = board_square_at(0, 2);
        square < board_square_at(0, 8); ++square) {
     int const reach = board_rank(square) - 2;
     int const home = board_file(square);
     for (int file = 0; file < 8; ++file) {
       int const distance = file > home ? file - home : home - file;
-      table[static_cast<std::size_t>(square)] |=
-          distance <= reach ? file_bit(file) : file_set{0};
+      table[square] |= distance <= reach ? file_bit(file) : file_set{0};
     }
   }
   return table;
 }
 
-inline constexpr std::array<file_set, 64> origin_table = make_origin_table();
+inline constexpr by_square<file_set> origin_table = make_origin_table();
 
 constexpr file_set origin_files(board_square square) {
-  return origin_table[static_cast<std::size_t>(square)];
+  return origin_table[square];
 }
 
 // Each file's column up the ranks, as the reach widens by one file a rank.

@@ -57,8 +57,8 @@ static_assert(pawn_count <= 8, "one byte a pawn");
 constexpr packed_sets every_byte = 0x0101010101010101U;
 
 // Byte k is 0xFF where pawn k is in the subset.
-constexpr std::array<packed_sets, 256> make_subset_bytes() {
-  std::array<packed_sets, 256> masks{};
+constexpr keyed_array<packed_sets, 256, int> make_subset_bytes() {
+  keyed_array<packed_sets, 256, int> masks{};
   for (std::size_t subset = 0; subset < masks.size(); ++subset) {
     for (unsigned pawn = 0; pawn < 8; ++pawn) {
       if ((subset >> pawn & 1U) != 0) {
@@ -69,7 +69,7 @@ constexpr std::array<packed_sets, 256> make_subset_bytes() {
   return masks;
 }
 
-constexpr std::array<packed_sets, 256> subset_bytes = make_subset_bytes();
+constexpr keyed_array<packed_sets, 256, int> subset_bytes = make_subset_bytes();
 
 static_assert(subset_bytes[0x81] == 0xFF000000000000FFU);
 
@@ -88,7 +88,7 @@ void unpack_candidates(packed_sets sets, eight_pawns& pawns) {
 }
 
 file_set union_of(packed_sets sets, int subset) {
-  packed_sets files = sets & subset_bytes[static_cast<std::size_t>(subset)];
+  packed_sets files = sets & subset_bytes[subset];
   files |= files >> 32U;
   files |= files >> 16U;
   files |= files >> 8U;
@@ -117,8 +117,8 @@ bool prune_candidates(packed_sets& sets) {
     if (pawns == file_total) {
       // A tight subset needs every file of its union, so no pawn outside
       // it can have started on one of them.
-      sets &= ~(every_byte * static_cast<unsigned>(files) &
-                ~subset_bytes[static_cast<std::size_t>(subset)]);
+      sets &=
+          ~(every_byte * static_cast<unsigned>(files) & ~subset_bytes[subset]);
     }
   }
   return true;

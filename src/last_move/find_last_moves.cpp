@@ -1,9 +1,6 @@
-#include "wendle/last_move.hpp"
+#include "last_move/find_last_moves.hpp"
 
 #include "core/attacks.hpp"
-#include "last_move/changed_checks.hpp"
-#include "last_move/judged_last_moves.hpp"
-#include "wendle/analyse_position.hpp"
 
 #include <array>
 #include <bit>
@@ -62,9 +59,8 @@ struct last_move_finder {
   colour waiting; // the side to move now
   square_set occupied;
   square_set unmoved;
-  // The board's own analysis, which found no reason, or null: then each
-  // earlier position is analysed whole.
-  position_analysis const* known = nullptr;
+  retraction_judge judge;
+  void const* context;
   int count = 0;
 
   [[nodiscard]] bool enough() const {
@@ -74,9 +70,9 @@ struct last_move_finder {
   // Keeps the move if it touches no square a castling right proves its man
   // never left, and its earlier position passes the cheap checks: above
   // all, the side to move now, which was not to move then, is not in check
-  // there, and a capture has not given a side more men than it can have.
-  // (A capture takes on its destination, en passant on rank 4 or 5, so the
-  // squares the move started and ended on are all there is to look at.)
+  // there; then the judge's. (A capture takes on its destination, en
+  // passant on rank 4 or 5, so the squares the move started and ended on
+  // are all there is to look at.)
   void offer(retraction const& move) {
     if (((square_bit(move.from) | square_bit(move.to)) & unmoved) != 0) {
       return;
@@ -87,10 +83,7 @@ struct last_move_finder {
     if (attackers_of(before, king, mover) != 0) {
       return;
     }
-    if (known != nullptr ? !changed_checks_pass(board, *known, before, move)
-                         : analyse_position(before, {.capture_search = false,
-                                                     .last_move = false})
-                               .impossible()) {
+    if (!judge(board, before, move, context)) {
       return;
     }
     if (request.found != nullptr && count < request.room) {
@@ -120,26 +113,7 @@ struct last_move_finder {
   }
 
   void piece_moves(man_kind kind, board_square arrival) {
-    square_set from = 0;
-    switch (kind) {
-    case man_kind::king:
-      from = king_moves[static_cast<std::size_t>(arrival)];
-      break;
-    case man_kind::knight:
-      from = knight_moves[static_cast<std::size_t>(arrival)];
-      break;
-    case man_kind::queen:
-      from = line_reach(occupied, arrival, true, true);
-      break;
-    case man_kind::rook:
-      from = line_reach(occupied, arrival, true, false);
-      break;
-    case man_kind::bishop:
-      from = line_reach(occupied, arrival, false, true);
-      break;
-    case man_kind::pawn:
-      return;
-    }
+    square_set from = attacks(kind, arrival, occupied);
     for (from &= ~occupied; from != 0 && !enough(); from &= from - 1) {
       offer_with_captures({retraction_kind::move, kind, kind, man_kind::pawn,
                            std::countr_zero(from), arrival, no_square},
@@ -242,7 +216,7 @@ struct last_move_finder {
       return;
     }
     for (int index = 0; index < kind_count && !enough(); ++index) {
-      auto const kind = static_cast<man_kind>(index);
+      man_kind const kind = kind_at(index);
       for (square_set men = board.of(mover, kind); men != 0 && !enough();
            men &= men - 1) {
         board_square const arrival = std::countr_zero(men);
@@ -289,33 +263,18 @@ board_position position_before(board_position const& board,
   return before;
 }
 
-namespace {
-
-int find_with(board_position const& board, last_move_request const& request,
-              position_analysis const* known) {
-  colour const mover = opponent_of(board.side_to_move);
+int find_last_moves(board_position const& board, last_move_request request,
+                    retraction_judge judge, void const* context) {
   last_move_finder finder{board,
                           request,
-                          mover,
+                          opponent_of(board.side_to_move),
                           board.side_to_move,
                           board.occupied(),
                           unmoved_squares(board.castling),
-                          known};
+                          judge,
+                          context};
   finder.find();
   return finder.count;
-}
-
-} // namespace
-
-int find_last_moves(board_position const& board, last_move_request request) {
-  return find_with(board, request, nullptr);
-}
-
-int find_last_moves(board_position const& board, last_move_request request,
-                    position_analysis const& analysis) {
-  bool const known =
-      !analysis.impossible() && analysis.just_stepped() == request.just_stepped;
-  return find_with(board, request, known ? &analysis : nullptr);
 }
 
 } // namespace wendle

@@ -21,10 +21,6 @@ namespace wendle {
 
 namespace {
 
-constexpr std::size_t at(board_square square) {
-  return static_cast<std::size_t>(square);
-}
-
 constexpr square_set every_square = ~square_set{0};
 
 // A man pinned to its king, and the squares it may still move to: the line
@@ -47,7 +43,7 @@ struct generator {
   // The squares a move other than the king's must end on.
   square_set answers = every_square;
   square_set pinned = 0;
-  std::array<pin, 8> pins{};
+  keyed_array<pin, 8, int> pins{};
   int pin_count = 0;
 
   // Checks and pins, along each of the king's eight lines: the first man
@@ -57,15 +53,14 @@ struct generator {
   // that the king never stays next to it.
   void find_checks_and_pins() {
     checkers =
-        (knight_moves[at(king)] & position.of(waiting, man_kind::knight)) |
-        (pawn_sources[at(index_of(waiting))][at(king)] &
-         position.of(waiting, man_kind::pawn)) |
-        (king_moves[at(king)] & position.of(waiting, man_kind::king));
+        (knight_moves[king] & position.of(waiting, man_kind::knight)) |
+        (pawn_sources[waiting][king] & position.of(waiting, man_kind::pawn)) |
+        (king_moves[king] & position.of(waiting, man_kind::king));
     square_set blocks = checkers;
     square_set const queens = position.of(waiting, man_kind::queen);
     square_set const straight = position.of(waiting, man_kind::rook) | queens;
     square_set const diagonal = position.of(waiting, man_kind::bishop) | queens;
-    auto const& lines = rays[at(king)];
+    auto const& lines = rays[king];
     for (std::size_t ray = 0; ray < ray_steps.size(); ++ray) {
       square_set const line = lines[ray];
       square_set const sliders =
@@ -77,18 +72,17 @@ struct generator {
       board_square const first = nearest_on_ray(men, ray);
       if ((sliders & square_bit(first)) != 0) {
         checkers |= square_bit(first);
-        blocks |= line & ~rays[at(first)][ray];
+        blocks |= line & ~rays[first][ray];
         continue;
       }
-      square_set const beyond = men & rays[at(first)][ray];
+      square_set const beyond = men & rays[first][ray];
       if ((own & square_bit(first)) == 0 || beyond == 0) {
         continue;
       }
       board_square const second = nearest_on_ray(beyond, ray);
       if ((sliders & square_bit(second)) != 0) {
         pinned |= square_bit(first);
-        pins[static_cast<std::size_t>(pin_count++)] = {
-            first, line & ~rays[at(second)][ray]};
+        pins[pin_count++] = {first, line & ~rays[second][ray]};
       }
     }
     if (checkers != 0) {
@@ -102,8 +96,8 @@ struct generator {
       return answers;
     }
     for (int index = 0; index < pin_count; ++index) {
-      if (pins[static_cast<std::size_t>(index)].man == from) {
-        return answers & pins[static_cast<std::size_t>(index)].line;
+      if (pins[index].man == from) {
+        return answers & pins[index].line;
       }
     }
     return answers;
@@ -124,7 +118,7 @@ struct generator {
 
   void king_moves_of() {
     square_set const without_king = occupied & ~square_bit(king);
-    square_set targets = king_moves[at(king)] & ~own;
+    square_set targets = king_moves[king] & ~own;
     for (square_set left = targets; left != 0; left &= left - 1) {
       board_square const target = std::countr_zero(left);
       if (attacked(target, without_king)) {
@@ -206,9 +200,7 @@ struct generator {
         }
       }
       // Where the pawn takes: where the other side's pawns take it from.
-      add_pawn_moves(
-          from, pawn_sources[at(index_of(waiting))][at(from)] & enemy & limit,
-          true);
+      add_pawn_moves(from, pawn_sources[waiting][from] & enemy & limit, true);
     }
     en_passant_captures();
   }
@@ -225,8 +217,8 @@ struct generator {
     if ((position.of(waiting, man_kind::pawn) & square_bit(victim)) == 0) {
       return;
     }
-    for (square_set takers = pawn_sources[at(index_of(mover))][at(target)] &
-                             position.of(mover, man_kind::pawn);
+    for (square_set takers =
+             pawn_sources[mover][target] & position.of(mover, man_kind::pawn);
          takers != 0; takers &= takers - 1) {
       chess_move const move = chess_move::of(std::countr_zero(takers), target,
                                              move_kind::en_passant);
@@ -242,7 +234,7 @@ struct generator {
     for (square_set knights = position.of(mover, man_kind::knight) & ~pinned;
          knights != 0; knights &= knights - 1) {
       board_square const from = std::countr_zero(knights);
-      add_each(from, knight_moves[at(from)] & ~own & answers);
+      add_each(from, knight_moves[from] & ~own & answers);
     }
     square_set const queens = position.of(mover, man_kind::queen);
     for (square_set sliders = position.of(mover, man_kind::rook) |

@@ -15,12 +15,13 @@ namespace wendle {
 struct move_list {
   static constexpr int room = 256;
 
-  std::array<chess_move, room> moves; // left uninitialised: only count used
+  keyed_array<chess_move, room, int>
+      moves; // left uninitialised: only count used
   int count = 0;
 
   constexpr void add(chess_move move) {
     if (count < room) {
-      moves[static_cast<std::size_t>(count)] = move;
+      moves[count] = move;
     }
     ++count;
   }

@@ -8,20 +8,16 @@ namespace wendle {
 
 namespace {
 
-constexpr std::size_t at(board_square square) {
-  return static_cast<std::size_t>(square);
-}
-
 // rights_kept[square]: the castling rights that survive a move from or to
 // square. A right needs its king and its rook on their home squares since
 // the start, so a move from one loses it, and so does a capture on the
 // rook's square.
-constexpr std::array<std::uint8_t, 64> rights_kept = [] {
-  std::array<std::uint8_t, 64> kept{};
+constexpr by_square<std::uint8_t> rights_kept = [] {
+  by_square<std::uint8_t> kept{};
   kept.fill(white_kingside | white_queenside | black_kingside |
             black_queenside);
   auto const lose = [&kept](board_square square, unsigned rights) {
-    kept[at(square)] = static_cast<std::uint8_t>(kept[at(square)] & ~rights);
+    kept[square] = static_cast<std::uint8_t>(kept[square] & ~rights);
   };
   lose(board_square_at(4, 1), white_kingside | white_queenside);
   lose(board_square_at(7, 1), white_kingside);
@@ -41,7 +37,7 @@ static_assert(rights_kept[63] ==
 man_kind man_on(board_position const& position, colour side,
                 board_square square) {
   for (int kind = 0; kind < kind_count - 1; ++kind) {
-    auto const man = static_cast<man_kind>(kind);
+    man_kind const man = kind_at(kind);
     if ((position.of(side, man) & square_bit(square)) != 0) {
       return man;
     }
@@ -66,7 +62,7 @@ board_position position_after(board_position const& position, chess_move move) {
   } else if (move.is_capture()) {
     square_set const taken = ~square_bit(arrival);
     for (int kind = 0; kind < kind_count; ++kind) {
-      after.men[man_index(waiting, static_cast<man_kind>(kind))] &= taken;
+      after.men[man_index(waiting, kind_at(kind))] &= taken;
     }
   }
   after.place(mover, move.is_promotion() ? move.promoted_to() : moved, arrival);
@@ -82,7 +78,7 @@ board_position position_after(board_position const& position, chess_move move) {
   }
 
   after.castling = static_cast<std::uint8_t>(
-      after.castling & rights_kept[at(from)] & rights_kept[at(arrival)]);
+      after.castling & rights_kept[from] & rights_kept[arrival]);
   after.en_passant =
       move.kind() == move_kind::double_step ? from + forward : no_square;
   after.side_to_move = waiting;

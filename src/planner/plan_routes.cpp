@@ -15,19 +15,12 @@ namespace {
 // Pawn moves that open a way shut by pawns: at least one, often two.
 constexpr int opening_toll = 3;
 
+// A knight or king may step onto a wall, taking the pawn there; a line
+// piece stops short of one.
 square_set piece_reach(man_kind kind, board_square from, square_set walls) {
-  switch (kind) {
-  case man_kind::king:
-    return king_moves[static_cast<std::size_t>(from)];
-  case man_kind::knight:
-    return knight_moves[static_cast<std::size_t>(from)];
-  case man_kind::rook:
-    return line_reach(walls, from, true, false);
-  case man_kind::bishop:
-    return line_reach(walls, from, false, true);
-  default:
-    return line_reach(walls, from, true, true);
-  }
+  square_set const reach = attacks(kind, from, walls);
+  return kind == man_kind::king || kind == man_kind::knight ? reach
+                                                            : reach & ~walls;
 }
 
 // The straight and diagonal steps of a line piece, in board squares, with

@@ -37,27 +37,7 @@ constexpr std::size_t at(int index) {
 // The squares a man of kind on from reaches in one move with the walls as
 // the only men.
 square_set steps_of(man_kind kind, board_square from, square_set walls) {
-  square_set reach = 0;
-  switch (kind) {
-  case man_kind::king:
-    reach = king_moves[at(from)];
-    break;
-  case man_kind::knight:
-    reach = knight_moves[at(from)];
-    break;
-  case man_kind::queen:
-    reach = line_attacks(walls, from, true, true);
-    break;
-  case man_kind::rook:
-    reach = line_attacks(walls, from, true, false);
-    break;
-  case man_kind::bishop:
-    reach = line_attacks(walls, from, false, true);
-    break;
-  case man_kind::pawn:
-    break;
-  }
-  return reach & ~walls;
+  return attacks(kind, from, walls) & ~walls;
 }
 
 // Moves of the kind's men are reversible, so the fewest moves from each

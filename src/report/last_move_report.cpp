@@ -1,5 +1,6 @@
 #include "report/last_move_report.hpp"
 
+#include "core/table_index.hpp"
 #include "report/square_names.hpp"
 #include "wendle/last_move.hpp"
 
@@ -11,14 +12,14 @@ namespace wendle {
 namespace {
 
 constexpr char letter_of(man_kind kind) {
-  constexpr std::string_view letters = "KQRBNP";
-  return letters[static_cast<std::size_t>(kind)];
+  constexpr by_kind<char> letters{'K', 'Q', 'R', 'B', 'N', 'P'};
+  return letters[kind];
 }
 
 constexpr std::string_view name_of(man_kind kind) {
-  constexpr std::array<std::string_view, kind_count> names{
-      "king", "queen", "rook", "bishop", "knight", "pawn"};
-  return names[static_cast<std::size_t>(kind)];
+  constexpr by_kind<std::string_view> names{"king",   "queen",  "rook",
+                                            "bishop", "knight", "pawn"};
+  return names[kind];
 }
 
 // "Ng1-f3", "Bc4xf7 (a pawn)", "e5xd6 e.p.", "e7-e8=Q", "O-O".
@@ -74,7 +75,7 @@ void write_last_move_explanation(position_explanation const& explanation,
   }
   for (int index = 0; index < count && index < most_listed_moves; ++index) {
     out.put("  ");
-    put_move(explanation.moves[static_cast<std::size_t>(index)], out);
+    put_move(explanation.moves[at(index)], out);
     out.put('\n');
   }
   if (count > most_listed_moves) {

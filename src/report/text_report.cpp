@@ -1,5 +1,6 @@
 #include "report/text_report.hpp"
 
+#include "core/table_index.hpp"
 #include "report/square_names.hpp"
 #include "wendle/json_report.hpp"
 
@@ -56,7 +57,7 @@ struct reason_lines {
   text_buffer& out;
 
   [[nodiscard]] colour_evidence const& share_of(colour side) const {
-    return evidence.colours[static_cast<std::size_t>(index_of(side))];
+    return entry_of(evidence.colours, side);
   }
 
   [[nodiscard]] bool holds_for(colour side, reason which) const {
@@ -270,11 +271,10 @@ void put_diagram(board_position const& board, text_buffer& out) {
 
 void put_origins(char label, origin_listing const& origins, text_buffer& out) {
   for (int pawn = 0; pawn < origins.count; ++pawn) {
-    auto const index = static_cast<std::size_t>(pawn);
     out.put(label);
-    put_square_name(origins.squares[index], out);
+    put_square_name(origins.squares[at(pawn)], out);
     out.put(": ");
-    put_file_view(origins.files[index], out);
+    put_file_view(origins.files[at(pawn)], out);
     out.put('\n');
   }
 }

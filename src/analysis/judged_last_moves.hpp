@@ -1,6 +1,7 @@
-// Taking the last move back for the analysis itself, which has already
-// analysed the board and found no reason against it: the earlier position
-// of each move is judged only on the checks the move can change.
+// Taking the last move back with the analysis's checks as the judge of
+// each earlier position: the whole analysis but its two costliest checks,
+// or, for the analysis itself, which has already analysed the board and
+// found no reason against it, only the checks the move can change.
 #pragma once
 
 #include "wendle/analyse_position.hpp"

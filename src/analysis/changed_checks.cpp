@@ -1,4 +1,4 @@
-#include "last_move/changed_checks.hpp"
+#include "analysis/changed_checks.hpp"
 
 #include "core/attacks.hpp"
 #include "core/count_rules.hpp"
