@@ -6,58 +6,12 @@
 #pragma once
 
 #include "wendle/board_position.hpp"
+#include "wendle/capture_sequence.hpp"
 
 #include <array>
 #include <cstdint>
 
 namespace wendle {
-
-// The kinds the model counts: bishops by the colour of their squares.
-enum class piece_class : std::uint8_t {
-  queen,
-  rook,
-  knight,
-  light_bishop,
-  dark_bishop,
-};
-
-inline constexpr int piece_class_count = 5;
-
-enum class step_kind : std::uint8_t {
-  pawn_takes_pawn,   // into the taken pawn's place
-  pawn_takes_piece,  // into the next file at some place
-  piece_takes_pawn,  // the pawn leaves its file
-  promotion_capture, // from the last pawn of a file onto the next file
-  promotion,         // on the pawn's own file
-};
-
-// One step of a sequence. Files are 0 (a) to 7 (h); a place counts pawns
-// of a file from rank 1 upward.
-struct capture_step {
-  step_kind kind = step_kind::promotion;
-  colour side = colour::white; // the side that moves
-  std::uint8_t from = 0;       // the file of the moving pawn
-  std::uint8_t from_place = 0; // its place there
-  std::uint8_t to = 0;         // the file the step ends on
-  std::uint8_t place = 0;      // the moving pawn's place there, or the
-                               // taken pawn's
-  piece_class taken = piece_class::queen;    // for captures of pieces
-  piece_class promoted = piece_class::queen; // for promotions
-
-  friend constexpr bool operator==(capture_step const&,
-                                   capture_step const&) = default;
-};
-
-// Longest sequence: 30 captures and 16 promotions.
-inline constexpr int most_capture_steps = 46;
-
-struct capture_sequence {
-  int count = 0;
-  std::array<capture_step, most_capture_steps> steps{};
-  // Pieces taken by pieces, which come last: by_pieces[side][class] is how
-  // many of the other side's men of that class side takes so.
-  std::array<std::array<std::uint8_t, piece_class_count>, 2> by_pieces{};
-};
 
 enum class search_verdict : std::uint8_t { found, none, undecided };
 
@@ -68,12 +22,6 @@ struct capture_search {
   search_verdict verdict = search_verdict::undecided;
   long nodes = 0; // states expanded
 };
-
-// The model's starting state and the board's own, each file as its pawns'
-// colours from rank 1 upward: bit place set for black, one more bit above
-// the last pawn. The start's files hold a white pawn below a black one.
-inline constexpr std::uint8_t start_file_code = 0b110;
-std::array<std::uint8_t, 8> file_codes_of(board_position const& board);
 
 // The verdicts of recent searches, for a caller that searches many
 // positions in turn. The positions of one game share their files and piece

@@ -9,9 +9,6 @@
 
 namespace wendle {
 
-// The first four fields, single-spaced.
-void write_fen_fields(fen_fields const& fields, text_buffer& out);
-
 // A JSON string: quotes, backslashes, control bytes and DEL escaped, and
 // each byte that is not part of valid UTF-8 written as U+FFFD.
 void write_json_string(std::string_view text, text_buffer& out);

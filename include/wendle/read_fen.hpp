@@ -60,6 +60,9 @@ fen_reading read_fen(std::string_view text);
 std::string_view epd_operations(std::string_view text,
                                 fen_fields const& fields);
 
+// The first four fields as they were read, single-spaced.
+void write_fen_fields(fen_fields const& fields, text_buffer& out);
+
 // The error in words, without the program's name: "placement field, rank
 // 3: 9 files, not 8".
 void describe_fen_error(fen_error const& error, text_buffer& out);

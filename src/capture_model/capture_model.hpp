@@ -7,7 +7,7 @@
 
 #include "capture_model/file_codes.hpp"
 #include "wendle/board_position.hpp"
-#include "wendle/capture_search.hpp"
+#include "wendle/capture_sequence.hpp"
 
 #include <array>
 #include <cstddef>

@@ -6,6 +6,7 @@
 
 #include "capture_model/capture_model.hpp"
 #include "capture_search/column_bound.hpp"
+#include "wendle/capture_search.hpp"
 
 #include <array>
 #include <cstddef>

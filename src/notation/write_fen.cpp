@@ -2,7 +2,7 @@
 // read.
 #include "notation/write_fen.hpp"
 
-#include "wendle/json_report.hpp"
+#include "wendle/read_fen.hpp"
 
 #include <array>
 #include <bit>
@@ -84,8 +84,8 @@ void write_fen_fields_with(board_position const& position,
   out.put(static_cast<char>('0' + board_rank(en_passant)));
 }
 
-// Declared in the API beside the JSON report, which writes its "fen" member
-// with it.
+// Declared in the API beside the reader whose fields it writes back; the
+// JSON report writes its "fen" member with it.
 void write_fen_fields(fen_fields const& fields, text_buffer& out) {
   out.put(fields.placement);
   out.put(' ');
