@@ -4,8 +4,8 @@
 // step by step to the board's files and pieces. And the file tables
 // against a direct count.
 #include "capture_model.hpp"
-#include "capture_search/column_bound.hpp"
 #include "capture_model/file_codes.hpp"
+#include "capture_search/column_bound.hpp"
 #include "wendle/capture_search.hpp"
 #include "wendle/read_fen.hpp"
 
