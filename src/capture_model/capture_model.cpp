@@ -67,7 +67,7 @@ std::array<std::uint8_t, 8> file_codes_of(board_position const& board) {
 }
 
 capture_state capture_state_of(board_position const& board) {
-  return {file_codes_of(board),
+  return {model_files{file_codes_of(board)},
           {pieces_by_class(board, colour::white),
            pieces_by_class(board, colour::black)}};
 }

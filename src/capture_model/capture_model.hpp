@@ -28,8 +28,11 @@ inline constexpr piece_counts start_pieces{1, 2, 2, 1, 1};
 
 static_assert(start_pieces[class_index(piece_class::dark_bishop)] == 1);
 
+// Each file's code, file a first.
+using model_files = by_file<std::uint8_t>;
+
 struct capture_state {
-  std::array<std::uint8_t, 8> files{};
+  model_files files{};
   std::array<piece_counts, 2> pieces{}; // by index_of(colour)
 
   friend bool operator==(capture_state const&, capture_state const&) = default;
@@ -37,8 +40,8 @@ struct capture_state {
 
 // The model's start: every file a white pawn below a black one.
 inline constexpr capture_state start_capture_state{
-    {start_file_code, start_file_code, start_file_code, start_file_code,
-     start_file_code, start_file_code, start_file_code, start_file_code},
+    {{start_file_code, start_file_code, start_file_code, start_file_code,
+      start_file_code, start_file_code, start_file_code, start_file_code}},
     {start_pieces, start_pieces}};
 
 // A step from its files and places (0 to 7 each), in the order

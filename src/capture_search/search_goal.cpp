@@ -6,12 +6,11 @@
 
 namespace wendle {
 
-std::array<std::uint8_t, 8>
-without_fixed_pawns(std::array<std::uint8_t, 8> const& files,
-                    file_set fixed_bottom, file_set fixed_top) {
-  std::array<std::uint8_t, 8> codes = files;
+model_files without_fixed_pawns(model_files const& files, file_set fixed_bottom,
+                                file_set fixed_top) {
+  model_files codes = files;
   for (int file = 0; file < 8; ++file) {
-    auto& code = codes[static_cast<std::size_t>(file)];
+    auto& code = codes[file];
     if (has_file(fixed_top, file)) {
       code = static_cast<std::uint8_t>(
           file_code::removed(file_code::length(code) - 1, code));
@@ -66,7 +65,7 @@ void find_pawn_needs(goal_facts& goal) {
 goal_facts goal_of(board_position const& board,
                    capture_search_request const& request) {
   goal_facts goal;
-  goal.files = file_codes_of(board);
+  goal.files = model_files{file_codes_of(board)};
   if (request.start_ranks) {
     find_fixed_files(board, request.just_stepped, goal);
   }
@@ -86,7 +85,7 @@ void complete_goal(goal_facts& goal) {
     goal.blacks[file] = count.blacks;
   }
   find_pawn_needs(goal);
-  std::array<std::uint8_t, 8> const moving =
+  model_files const moving =
       without_fixed_pawns(goal.files, goal.fixed_bottom, goal.fixed_top);
   for (int file = 0; file < 8; ++file) {
     auto const index = static_cast<std::size_t>(file);
@@ -120,7 +119,7 @@ bool taken_by_pieces(goal_facts const& goal, capture_sequence* found) {
     return true;
   }
   for (int file = 0; file < 8; ++file) {
-    std::uint8_t const code = goal.files[static_cast<std::size_t>(file)];
+    std::uint8_t const code = goal.files[file];
     auto const take = [&](colour taker, int place) {
       found->steps[static_cast<std::size_t>(found->count++)] =
           step_of(step_kind::piece_takes_pawn, taker, file, place, file, place);

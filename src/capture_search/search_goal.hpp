@@ -20,7 +20,7 @@ struct pawn_file_list {
   std::array<std::uint8_t, 16> files{};
 };
 
-inline pawn_file_list pawn_files_of(std::array<std::uint8_t, 8> const& files,
+inline pawn_file_list pawn_files_of(model_files const& files,
                                     std::size_t side) {
   pawn_file_list list;
   for (std::size_t file = 0; file < 8; ++file) {
@@ -50,11 +50,11 @@ inline void drop_files(pawn_file_list& list, file_set files) {
 }
 
 struct goal_facts {
-  std::array<std::uint8_t, 8> files{};
+  model_files files{};
   std::array<piece_counts, 2> pieces{};
   std::array<int, 2> pawns{};
-  std::array<std::uint8_t, 8> whites{};
-  std::array<std::uint8_t, 8> blacks{};
+  model_files whites{};
+  model_files blacks{};
   // The goal's pawns but those that never move, and for each side and file
   // the fewest captures that bring a pawn there to a file it can promote
   // from.
@@ -73,9 +73,8 @@ struct goal_facts {
 // The files without the pawns that never move (the bottom one of the files
 // in fixed_bottom, the top one of those in fixed_top), which stay where
 // they are in every state.
-std::array<std::uint8_t, 8>
-without_fixed_pawns(std::array<std::uint8_t, 8> const& files,
-                    file_set fixed_bottom, file_set fixed_top);
+model_files without_fixed_pawns(model_files const& files, file_set fixed_bottom,
+                                file_set fixed_top);
 
 // What the shortcuts and the memory of searches read: the files, the
 // counts and the pawns that never moved.

@@ -164,7 +164,7 @@ template <typename Visit>
 outcome search_steps::pieces_take_pawns(search_state const& state,
                                         Visit const& visit) const {
   auto const take = [&](int file, int place) {
-    unsigned const code = state.files[static_cast<std::size_t>(file)];
+    unsigned const code = state.files[file];
     unsigned const side = 1U - file_code::colour_at(code, place);
     if (state.budget[side] <= 0) {
       return outcome::failed;
@@ -179,7 +179,7 @@ outcome search_steps::pieces_take_pawns(search_state const& state,
                                  : take(state.landed_file, state.landed_place);
   }
   for (int file = 0; file < 8; ++file) {
-    unsigned const code = state.files[static_cast<std::size_t>(file)];
+    unsigned const code = state.files[file];
     int const length = file_code::length(code);
     for (int place = 0; place < length; ++place) {
       int const order = file * 8 + place;
@@ -206,7 +206,7 @@ outcome search_steps::pieces_take_pawns(search_state const& state,
 template <typename Visit>
 outcome search_steps::promotions_from(search_state const& state, int side,
                                       int file, Visit const& visit) const {
-  unsigned const code = state.files[static_cast<std::size_t>(file)];
+  unsigned const code = state.files[file];
   int const length = file_code::length(code);
   int const last = side == 0 ? length - 1 : 0;
   if (length == 0 ||
@@ -256,7 +256,7 @@ outcome search_steps::pawn_captures_from(search_state const& state, int side,
     if (target < 0 || target > 7) {
       continue;
     }
-    unsigned const into = state.files[static_cast<std::size_t>(target)];
+    unsigned const into = state.files[target];
     int const into_length = file_code::length(into);
     capture_step step = step_of(step_kind::pawn_takes_pawn,
                                 static_cast<colour>(side), file, place, target);
@@ -293,7 +293,7 @@ template <typename Visit>
 outcome search_steps::pawn_enters(search_state const& state, capture_step step,
                                   Visit const& visit) const {
   int const target = step.to;
-  unsigned const into = state.files[static_cast<std::size_t>(target)];
+  unsigned const into = state.files[target];
   int const into_length = file_code::length(into);
   unsigned const colour_bit = step.side == colour::white ? 0U : 1U;
   for (int place = 0; place <= into_length; ++place) {
@@ -327,7 +327,7 @@ outcome search_steps::for_each_step(search_state const& state,
           result != outcome::failed) {
         return result;
       }
-      unsigned const code = state.files[static_cast<std::size_t>(file)];
+      unsigned const code = state.files[file];
       int const length = can_capture ? file_code::length(code) : 0;
       for (int place = 0; place < length; ++place) {
         bool const same_as_below =

@@ -42,9 +42,8 @@ constexpr std::string_view plural_name(piece_class kind) {
 }
 
 // "e: PpP": a file's pawns from rank 1 upward, "-" for none.
-void put_file(std::array<std::uint8_t, 8> const& files, int file,
-              text_buffer& out) {
-  unsigned const code = files[static_cast<std::size_t>(file)];
+void put_file(model_files const& files, int file, text_buffer& out) {
+  unsigned const code = files[file];
   out.put("  ");
   out.put(file_letter(file));
   out.put(": ");
