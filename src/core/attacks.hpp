@@ -122,13 +122,6 @@ square_set attackers_of(board_position const& position, square_set occupied,
 square_set line_attacks(square_set occupied, board_square from, bool straight,
                         bool diagonal);
 
-// The empty squares a queen, rook or bishop on from reaches along its lines
-// (straight, diagonal or both), up to the first man on each.
-inline square_set line_reach(square_set occupied, board_square from,
-                             bool straight, bool diagonal) {
-  return line_attacks(occupied, from, straight, diagonal) & ~occupied;
-}
-
 // The squares a man of the kind on square attacks, the men on occupied in
 // the way: a leaper's table, or a line piece's lines each up to and with
 // its first man. None for a pawn, whose attacks depend on its colour
