@@ -180,8 +180,16 @@ constexpr std::uint8_t castling_bit(char letter) {
   }
 }
 
+// Whether a field is the one character: two loads, where a comparison of
+// views is a call of its own unless the link inlines it.
+constexpr bool is_just(std::string_view field, char wanted) {
+  return field.size() == 1 && field[0] == wanted;
+}
+
+static_assert(is_just("-", '-') && !is_just("--", '-') && !is_just("", '-'));
+
 bool read_castling(std::string_view field, std::uint8_t& rights) {
-  if (field == "-") {
+  if (is_just(field, '-')) {
     return true;
   }
   if (field.empty() || field.size() > 4) {
@@ -198,7 +206,7 @@ bool read_castling(std::string_view field, std::uint8_t& rights) {
 }
 
 bool read_en_passant(std::string_view field, board_square& square) {
-  if (field == "-") {
+  if (is_just(field, '-')) {
     return true;
   }
   if (field.size() != 2 || field[0] < 'a' || field[0] > 'h' ||
@@ -239,14 +247,14 @@ fen_reading read_fen(std::string_view text) {
 
   std::string_view const side = fields.next();
   if (!side.empty()) {
-    if (side != "w" && side != "b") {
+    if (!is_just(side, 'w') && !is_just(side, 'b')) {
       reading.error = {fen_fault::side_to_move};
       return reading;
     }
     reading.fields.side_to_move = side;
   }
   reading.position.side_to_move =
-      reading.fields.side_to_move == "b" ? colour::black : colour::white;
+      is_just(reading.fields.side_to_move, 'b') ? colour::black : colour::white;
 
   std::string_view const castling = fields.next();
   if (!castling.empty()) {
