@@ -1,3 +1,8 @@
+// The last moves of a position, each earlier position judged by the
+// analysis's checks: the finder in last_move/ takes the judge, and the
+// public find_last_moves (wendle/last_move.hpp) is defined here, where the
+// judge is.
+
 #include "analysis/judged_last_moves.hpp"
 
 #include "analysis/changed_checks.hpp"

@@ -2,7 +2,9 @@
 // pawns' colours from rank 1 upward (capture_model/file_codes.hpp), each
 // side's pieces as counts by class. Only a capture or a promotion changes
 // either, so a capture sequence is a walk through these states. The
-// capture search, the planner and the sequence report all step it here.
+// capture search, the planner and the sequence report all step it here;
+// the planner also follows single pawns through the steps (plan_model,
+// plan_ranks), on lists of pawns, not on these codes.
 #pragma once
 
 #include "capture_model/file_codes.hpp"
@@ -62,8 +64,11 @@ constexpr bool is_capture(step_kind kind) {
 // a pawn takes its place (the place's colour changes); one that takes a
 // piece is put in at the place the step names; a promoting pawn leaves its
 // file and adds a piece; a piece that takes a pawn takes it out of its
-// file. The step is taken to be one the state allows.
-constexpr void apply_step(capture_state& state, capture_step const& step) {
+// file. The step is taken to be one the state allows, and kind to be its
+// own: a caller that knows the kind names it, so that only its rule is
+// compiled in there.
+constexpr void apply_step_as(step_kind kind, capture_state& state,
+                             capture_step const& step) {
   auto const mover = static_cast<std::size_t>(index_of(step.side));
   std::size_t const other = 1 - mover;
   std::uint8_t& from = state.files[step.from];
@@ -71,7 +76,7 @@ constexpr void apply_step(capture_state& state, capture_step const& step) {
   auto const code = [](unsigned value) {
     return static_cast<std::uint8_t>(value);
   };
-  switch (step.kind) {
+  switch (kind) {
   case step_kind::piece_takes_pawn:
     into = code(file_code::removed(step.place, into));
     break;
@@ -93,6 +98,10 @@ constexpr void apply_step(capture_state& state, capture_step const& step) {
     state.pieces[mover][class_index(step.promoted)]++;
     break;
   }
+}
+
+constexpr void apply_step(capture_state& state, capture_step const& step) {
+  apply_step_as(step.kind, state, step);
 }
 
 constexpr capture_state after_step(capture_state state,

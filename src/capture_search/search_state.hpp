@@ -27,13 +27,18 @@ struct search_state : capture_state {
   std::int8_t opening = 0;
   std::int8_t landed_file = -1; // where the last step put a pawn
   std::int8_t landed_place = 0;
+
+  // The model's equality would leave out the fields above.
+  friend bool operator==(search_state const&, search_state const&) = delete;
 };
 
-// The state a step leads to in the model, with the capture it makes
-// counted against the mover's budget; what it allows next is follow_up's.
-constexpr search_state stepped(search_state state, capture_step const& step) {
-  apply_step(state, step);
-  if (is_capture(step.kind)) {
+// The state a step of the kind leads to in the model, with the capture it
+// makes counted against the mover's budget; what it allows next is
+// follow_up's.
+constexpr search_state stepped(search_state state, capture_step const& step,
+                               step_kind kind) {
+  apply_step_as(kind, state, step);
+  if (is_capture(kind)) {
     state.budget[static_cast<std::size_t>(index_of(step.side))]--;
   }
   return state;

@@ -172,7 +172,7 @@ outcome search_steps::pieces_take_pawns(search_state const& state,
     capture_step const step =
         step_of(step_kind::piece_takes_pawn, static_cast<colour>(side), file,
                 place, file, place);
-    return visit(step, stepped(state, step));
+    return visit(step, stepped(state, step, step_kind::piece_takes_pawn));
   };
   if (state.opening < 0) {
     return state.landed_file < 0 ? outcome::failed
@@ -218,7 +218,11 @@ outcome search_steps::promotions_from(search_state const& state, int side,
                               file, last, file);
   auto const promote = [&](piece_class promoted) {
     step.promoted = promoted;
-    return visit(step, stepped(state, step));
+    return visit(step, stepped(state, step, step_kind::promotion));
+  };
+  auto const promote_taking = [&](piece_class promoted) {
+    step.promoted = promoted;
+    return visit(step, stepped(state, step, step_kind::promotion_capture));
   };
   if (outcome const result =
           for_each_promotion(state, side, last_rank_of(side, file), promote);
@@ -236,7 +240,7 @@ outcome search_steps::promotions_from(search_state const& state, int side,
     outcome const result =
         for_each_victim(state, 1 - side, where, [&](piece_class taken) {
           step.taken = taken;
-          return for_each_promotion(state, side, where, promote);
+          return for_each_promotion(state, side, where, promote_taking);
         });
     if (result != outcome::failed) {
       return result;
@@ -266,7 +270,8 @@ outcome search_steps::pawn_captures_from(search_state const& state, int side,
         continue;
       }
       step.place = static_cast<std::uint8_t>(victim);
-      if (outcome const result = visit(step, stepped(state, step));
+      if (outcome const result =
+              visit(step, stepped(state, step, step_kind::pawn_takes_pawn));
           result != outcome::failed) {
         return result;
       }
@@ -304,7 +309,8 @@ outcome search_steps::pawn_enters(search_state const& state, capture_step step,
       continue;
     }
     step.place = static_cast<std::uint8_t>(place);
-    if (outcome const result = visit(step, stepped(state, step));
+    if (outcome const result =
+            visit(step, stepped(state, step, step_kind::pawn_takes_piece));
         result != outcome::failed) {
       return result;
     }

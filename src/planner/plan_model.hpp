@@ -1,8 +1,7 @@
-// The planner's view of the capture model (capture_model.hpp): only a
-// capture or a promotion changes a board's capture_state, so the steps of
-// a capture sequence are the planner's milestones, each stage of the game
-// it builds ending with the one move that turns the state into the next;
-// and here, where each pawn of a state goes as the steps are made.
+// Where each pawn of a capture_state goes as a capture sequence's steps
+// are made: the pawns followed one by one, where the model's file codes
+// keep only their colours. The stages that keep pawns short of the ranks
+// later steps need read it.
 #pragma once
 
 #include "capture_model/capture_model.hpp"

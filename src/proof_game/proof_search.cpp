@@ -43,6 +43,7 @@
 // handed out.
 
 #include "proof_game/proof_search.hpp"
+
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
