@@ -9,6 +9,7 @@
 #include "proof_game/guide_plies.hpp"
 
 #include "core/attacks.hpp"
+#include "core/table_index.hpp"
 
 #include <algorithm>
 #include <array>
@@ -29,10 +30,6 @@ constexpr int no_match = 1 << 20;
 // plus the files it changes, so that the least matching's total tells all
 // three (none of the sums reaches this).
 constexpr int file_scale = 64;
-
-constexpr std::size_t at(int index) {
-  return static_cast<std::size_t>(index);
-}
 
 // The squares a man of kind on from reaches in one move with the walls as
 // the only men.

@@ -15,6 +15,7 @@
 #include "proof_game/plies_bound.hpp"
 
 #include "core/attacks.hpp"
+#include "core/table_index.hpp"
 
 #include <algorithm>
 #include <array>
@@ -24,10 +25,6 @@
 namespace wendle {
 
 namespace {
-
-constexpr std::size_t at(board_square square) {
-  return static_cast<std::size_t>(square);
-}
 
 constexpr int absolute(int value) {
   return value < 0 ? -value : value;
