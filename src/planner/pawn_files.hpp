@@ -1,6 +1,7 @@
 // The pawns of a board by file, both sides' together, each by its place
 // among its file's pawns from rank 1 upward: the capture model's view of
-// a file (capture_model/capture_model.hpp) on a board, which the stage goals go by.
+// a file (capture_model/capture_model.hpp) on a board, which the stage
+// goals go by.
 #pragma once
 
 #include "wendle/board_position.hpp"

@@ -22,8 +22,8 @@ struct plan_run {
 
 // Moves from start to the goal, put in line[first_ply] on; the game's
 // plies in all returned (first_ply at the least), -1 where the work or the
-// memory runs out or no move is left to try. The moves repeat no position of the search and bring
-// no run without a capture or a pawn move to 150 plies.
+// memory runs out or no move is left to try. The moves repeat no position of
+// the search and bring no run without a capture or a pawn move to 150 plies.
 //
 // Where closest is given and the goal is not reached, it gets the plies of
 // the line (written to line as above) to the position put on the heap

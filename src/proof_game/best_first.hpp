@@ -13,10 +13,10 @@ namespace wendle {
 
 // A game to the target in line (room for most_proof_plies moves), its
 // plies returned; -1 where the work runs out (nodes reaching stop_at),
-// the memory fills first or no move is left to try. The game repeats no position and has fewer than
-// 150 plies in a row without a capture or a pawn move but where its last
-// move brings them to 150, which the caller's check of the game against
-// the rules catches.
+// the memory fills first or no move is left to try. The game repeats no
+// position and has fewer than 150 plies in a row without a capture or a pawn
+// move but where its last move brings them to 150, which the caller's check of
+// the game against the rules catches.
 int best_first_game(best_first_run const& run, bound_target const& target,
                     guide_plies& guide, long& nodes, chess_move* line);
 
