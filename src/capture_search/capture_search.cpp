@@ -477,10 +477,9 @@ capture_search search_sequence(board_position const& board,
     // Refused: the search goes on from an empty sequence.
     *request.found = capture_sequence{};
   }
-  search_state start;
-  static_cast<capture_state&>(start) = start_capture_state;
-  start.budget = {16 - count_of(board.all_of(colour::black)),
-                  16 - count_of(board.all_of(colour::white))};
+  search_state const start{start_capture_state,
+                           {16 - count_of(board.all_of(colour::black)),
+                            16 - count_of(board.all_of(colour::white))}};
   bool const recalls = request.memory != nullptr && request.found == nullptr &&
                        request.limit > 0;
   memory_key const key = memory_key_of(goal, start);

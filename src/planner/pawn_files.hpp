@@ -18,9 +18,7 @@ inline square_set all_pawns(board_position const& board) {
 inline square_set pawns_on_file(board_position const& board, int file) {
   square_set const column = square_set{0x0101010101010101U}
                             << static_cast<unsigned>(file);
-  return (board.of(colour::white, man_kind::pawn) |
-          board.of(colour::black, man_kind::pawn)) &
-         column;
+  return all_pawns(board) & column;
 }
 
 // A place among a file's pawns, from rank 1 upward.

@@ -36,8 +36,7 @@ int nearest_of_class(route_cache& routes, board_position const& board,
 int pushes_cost(board_position const& board, board_square square, colour side,
                 int pushes) {
   int const step = pawn_direction(side);
-  square_set const pawns = board.of(colour::white, man_kind::pawn) |
-                           board.of(colour::black, man_kind::pawn);
+  square_set const pawns = all_pawns(board);
   int cost = pushes;
   for (int push = 1; push <= pushes; ++push) {
     square_set const bit = square_bit(square + push * step);
