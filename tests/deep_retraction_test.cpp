@@ -55,6 +55,9 @@ std::vector<retraction_case> const proved_cases{
      "1B6/P6N/1bb3R1/p1nq3k/p1N1r1r1/Bp4Qn/1K4b1/RrnqrRQ1 w - -"},
     {"double check, many moves, every kind of earlier reason",
      "B1n1r3/B1p2Q1N/2b4Q/b3qRNr/2p2P1q/k3R2R/1bK2RQ1/Bn1n1b2 b - -"},
+    {"two levels: each quiet move's earlier position has its own forced "
+     "move, whose earlier positions all fail",
+     "B1n1r3/B1p2Q1N/2b4Q/b3qRNr/2p2P1q/k2bR2R/1bK2RQ1/Bn1n4 w - -"},
     {"the board's own search stops at its limit",
      "1kQQRB2/2b2rbq/K2P4/nnB2n1r/6P1/1b2QBp1/5N2/1rRqnrN1 b - -", 20000},
 };
@@ -146,13 +149,18 @@ INSTANTIATE_TEST_SUITE_P(deep_retraction, left_open_test,
                          ::testing::ValuesIn(open_cases));
 
 // The rule's switches: no retraction at all, or none past the cheap
-// checks, leave a proved position open, and one level is enough for it.
+// checks, leave a proved position open; one level is enough for the
+// first, the second needs two.
 TEST(deep_retraction, runs_only_as_deep_as_the_settings_say) {
   board_position const board = board_of(proved_cases[2].fen);
   EXPECT_FALSE(analyse_position(board, {.last_move = false}).impossible());
   EXPECT_FALSE(analyse_position(board, cheap_retraction).impossible());
   EXPECT_TRUE(analyse_position(board, {.retraction_depth = 1})
                   .has(reason::no_last_move));
+  board_position const deeper = board_of(proved_cases[6].fen);
+  EXPECT_FALSE(analyse_position(deeper, {.retraction_depth = 1}).impossible());
+  EXPECT_EQ(analyse_position(deeper, {.retraction_depth = 2}).reasons,
+            reason_bit(reason::no_last_move));
 }
 
 // The explanation's lines: each move with its earlier reasons' codes, and
