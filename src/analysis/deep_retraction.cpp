@@ -30,10 +30,12 @@
 #include "analysis/deep_retraction.hpp"
 
 #include "analysis/changed_checks.hpp"
+#include "core/attacks.hpp"
 #include "core/table_index.hpp"
 #include "last_move/find_last_moves.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace wendle {
 
@@ -101,9 +103,60 @@ bool tally_move(board_position const& board, board_position const& before,
   return tally.count >= 2 && tally.quiet;
 }
 
+// The squares of the men a castling right held says have never moved.
+square_set home_squares(std::uint8_t rights) {
+  square_set squares = 0;
+  for (int rank : {1, 8}) {
+    bool const white = rank == 1;
+    std::uint8_t const kingside = white ? white_kingside : black_kingside;
+    std::uint8_t const queenside = white ? white_queenside : black_queenside;
+    if ((rights & (kingside | queenside)) != 0) {
+      squares |= square_bit(board_square_at(4, rank));
+    }
+    if ((rights & kingside) != 0) {
+      squares |= square_bit(board_square_at(7, rank));
+    }
+    if ((rights & queenside) != 0) {
+      squares |= square_bit(board_square_at(0, rank));
+    }
+  }
+  return squares;
+}
+
+// Whether three of the men of the side that moved each have an empty
+// square they can have come from without taking anything. Then some quiet
+// move almost always fits, and the finder's look, far dearer, is spared;
+// a board where each of those moves leaves the other side in check is
+// left to the rest of the analysis, at a cost of reach, never soundness.
+bool clearly_free(board_position const& board) {
+  colour const mover = opponent_of(board.side_to_move);
+  square_set const occupied = board.occupied();
+  square_set const unmoved = home_squares(board.castling);
+  int const back = mover == colour::white ? -8 : 8;
+  int const start_rank = mover == colour::white ? 2 : 7;
+  int free = 0;
+  for (int index = 0; index < kind_count && free < 3; ++index) {
+    man_kind const kind = kind_at(index);
+    for (square_set men = board.of(mover, kind) & ~unmoved;
+         men != 0 && free < 3; men &= men - 1) {
+      board_square const square = std::countr_zero(men);
+      bool const moved =
+          kind == man_kind::pawn
+              ? board_rank(square) != start_rank &&
+                    (occupied & square_bit(square + back)) == 0
+              : (attacks(kind, square, occupied) & ~occupied & ~unmoved) != 0;
+      free += moved ? 1 : 0;
+    }
+  }
+  return free >= 3;
+}
+
 bool forced(board_position const& board, position_analysis const& analysis) {
   if (analysis.checkers != 0 || analysis.just_stepped() != no_square) {
     return true;
+  }
+  if (clearly_free(board)) {
+    return false;
   }
   move_tally tally;
   tally_context const context{&analysis, &tally};
@@ -135,19 +188,26 @@ struct judge_context {
 
 // A move of a piece that took nothing and promoted nothing leaves what the
 // capture search reads as it was: the pawns, each side's men of each kind,
-// a bishop's square colour. The earlier position's search would give the
-// board's own answer, which proved nothing, so it is left out there.
-constexpr bool keeps_search_inputs(retraction const& move) {
-  return move.moved != man_kind::pawn &&
-         (move.kind == retraction_kind::move ||
-          move.kind == retraction_kind::castling);
+// a bishop's square colour. So does the double step an en-passant square
+// names, as the board's search already held that pawn to its start square.
+// The earlier position's search would give the board's own answer, which
+// proved nothing, so it is left out there (leaving a search out can only
+// leave a position open, never prove one impossible).
+bool keeps_search_inputs(retraction const& move,
+                         position_analysis const& analysis) {
+  if (move.moved == man_kind::pawn) {
+    return move.to == analysis.just_stepped();
+  }
+  return move.kind == retraction_kind::move ||
+         move.kind == retraction_kind::castling;
 }
 
 // The reasons of the earlier position's whole analysis, its capture search
 // left out where it would repeat the board's.
 reason_set earlier_reasons(board_position const& before, retraction const& move,
-                           analysis_settings const& nested) {
-  if (!keeps_search_inputs(move)) {
+                           judge_context const& judge) {
+  analysis_settings const& nested = judge.nested;
+  if (!keeps_search_inputs(move, *judge.analysis)) {
     return analyse_position(before, nested).reasons;
   }
   analysis_settings checks_only = nested;
@@ -170,12 +230,12 @@ bool earlier_survives(board_position const& board, board_position const& before,
   auto const& judge = *static_cast<judge_context const*>(context);
   bool const cheap = changed_checks_pass(board, *judge.analysis, before, move);
   if (judge.listing == nullptr) {
-    return cheap && earlier_reasons(before, move, judge.nested) == 0;
+    return cheap && earlier_reasons(before, move, judge) == 0;
   }
   // For an explanation each earlier position is analysed whole, also where
   // the cheap checks already reject it, to say why; the verdict is the
   // same either way.
-  reason_set const reasons = earlier_reasons(before, move, judge.nested);
+  reason_set const reasons = earlier_reasons(before, move, judge);
   refutation& listing = *judge.listing;
   if (listing.count < most_listed_moves) {
     listing.moves[at(listing.count)] = move;
@@ -196,10 +256,14 @@ bool every_earlier_position_fails(board_position const& board,
     return false;
   }
   refutation listing;
-  // The earlier positions' searches share a memory of their own, as many
-  // of them differ only in where a man stands: the caller's is left as it
-  // was, and the answers do not hang on what was searched before.
-  search_memory memory;
+  // The earlier positions' searches share a copy of the caller's memory,
+  // whose recent goals are mostly theirs a step of the model away, and the
+  // caller's is left as it was. What a memory holds decides only whether a
+  // search finds a sequence or stops at its limit, never that none exists
+  // (a goal's "none" is recalled only for that goal and limit), so which
+  // earlier positions are impossible does not hang on it.
+  search_memory memory =
+      settings.memory != nullptr ? *settings.memory : search_memory{};
   analysis_settings nested = settings;
   nested.search_always = false;
   nested.memory = &memory;
