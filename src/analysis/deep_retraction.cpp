@@ -11,9 +11,14 @@
 // (castling, en passant) and fix men in place (the pawn that stepped keeps
 // its file, a right's men never moved), so a position the analysis proves
 // impossible without them is impossible with any. Each earlier position is
-// judged by the analysis itself, whose every reason is a proof. So when
-// every move taken back leads from a position it proves impossible, no
-// game reaches the board: no-last-move, whose sentence says just that.
+// judged by the analysis itself, whose every reason is a proof (this rule's
+// too, one level shallower: by induction on the depth, from the analysis
+// without it at depth 0). So when every move taken back leads from a
+// position it proves impossible, no game reaches the board: no-last-move,
+// whose sentence says just that. Where the rule looks (forced moves only),
+// which searches it leaves out and how much work it gives the rest decide
+// only how much it proves: a search left out or stopped at its limit
+// leaves an earlier position open, and an open one stops the rule.
 //
 // Why it ends, and stays cheap. Each level goes one move deeper and has
 // one fewer of the settings' retraction_depth, a fixed cap, which alone
