@@ -338,7 +338,7 @@ std::vector<std::string> const costly_positions{
     "2q1b1K1/Qb6/B1q2NR1/1q3Q2/1b4p1/Nr2q1RR/PP2R2n/r3rknB b - -",
     "b1qr2q1/B2Qb3/3B4/rb2Q1P1/2n2Kp1/3Nn1pb/qPn1kn1Q/4N2R w - -",
     "BR1n1Bb1/2R4q/K1nrQ3/NN2b3/3P3Q/1rB3r1/2pp1nkq/1rRQ2b1 b - -",
-    "1kQQRB2/2b2rbq/K2P4/nnB2n1r/6P1/1b2QBp1/5N2/1rRqnrN1 b - -"};
+    "2n3KR/2R1N1b1/3p4/2Np1PP1/1nBp1n2/1Q2p1n1/rN2Q1kB/r1bQ3b b - -"};
 
 // An input whose lines differ in cost by a thousand times, built line by
 // line: a chunk is 1,024 lines that reach the analysis (comments and empty

@@ -25,6 +25,10 @@ struct colour_figures {
   pawn_origins origins;
 };
 
+// How many moves deep the analysis takes back a forced last move by
+// default: each level analyses every earlier position whole.
+inline constexpr int default_retraction_depth = 3;
+
 struct analysis_settings {
   bool capture_search = true;
   long search_limit = default_search_limit;
@@ -32,8 +36,14 @@ struct analysis_settings {
   // position impossible, so that its verdict is known for every position.
   bool search_always = false;
   // Take the last move back where the side to move is in check or the
-  // en-passant square names it.
+  // en-passant square names it, judging each earlier position by the cheap
+  // checks; and where the last move is forced (the side to move in check,
+  // every move a capture, or one move alone), analysing each earlier
+  // position whole.
   bool last_move = true;
+  // How many moves deep the whole analyses of earlier positions go; 0 for
+  // the cheap checks alone.
+  int retraction_depth = default_retraction_depth;
   // The caller's memory of recent searches, for analysing many positions
   // in turn (see search_memory); null for none.
   search_memory* memory = nullptr;
@@ -131,6 +141,9 @@ enum class last_move_outcome : std::uint8_t {
   settled, // not taken back: other checks prove the position impossible
   none,    // no move can have been made last: reason no_last_move
   listed,  // count moves can have been, the first of them in moves
+  refuted, // each of the count moves taken back, the first of them in
+           // moves, leads from a position impossible for the reasons in
+           // earlier: reason no_last_move
 };
 
 // The costliest evidence, which only an explanation prints: the sequence
@@ -141,6 +154,8 @@ struct position_explanation {
   last_move_outcome last_move = last_move_outcome::settled;
   int move_count = 0;
   std::array<retraction, most_listed_moves> moves{};
+  // For refuted: why each listed move's earlier position is impossible.
+  std::array<reason_set, most_listed_moves> earlier{};
 };
 
 // The capture search runs only on positions the checks before it leave

@@ -1,5 +1,6 @@
 #include "wendle/analyse_position.hpp"
 
+#include "analysis/deep_retraction.hpp"
 #include "analysis/judged_last_moves.hpp"
 #include "core/attacks.hpp"
 #include "core/count_rules.hpp"
@@ -307,6 +308,14 @@ analyse(board_position const& board, analysis_settings const& settings,
   // no last move needs no search to be proved impossible.
   judge_last_move(board, just_stepped, settings, sink, analysis);
   judge_capture_sequence(board, just_stepped, settings, sink, analysis);
+  // The forced last move taken back and each earlier position analysed
+  // whole: the costliest of all, so only where nothing else has proved the
+  // position impossible.
+  if (analysis.reasons == 0 &&
+      every_earlier_position_fails(board, analysis, settings,
+                                   sink.explanation)) {
+    analysis.reasons |= reason_bit(reason::no_last_move);
+  }
   // Moves are listed only where nothing else proves the position
   // impossible, whatever order the checks ran in.
   if (sink.explanation != nullptr &&

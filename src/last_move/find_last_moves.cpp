@@ -74,7 +74,10 @@ struct last_move_finder {
   // passant on rank 4 or 5, so the squares the move started and ended on
   // are all there is to look at.)
   void offer(retraction const& move) {
-    if (((square_bit(move.from) | square_bit(move.to)) & unmoved) != 0) {
+    // Also between the captures of one move, each of which the judge may
+    // weigh at length.
+    if (enough() ||
+        ((square_bit(move.from) | square_bit(move.to)) & unmoved) != 0) {
       return;
     }
     board_position const before = position_before(board, move);

@@ -3,6 +3,7 @@
 #include "core/table_index.hpp"
 #include "report/square_names.hpp"
 #include "wendle/last_move.hpp"
+#include "wendle/reasons.hpp"
 
 #include <array>
 #include <string_view>
@@ -51,6 +52,38 @@ void put_move(retraction const& move, text_buffer& out) {
   }
 }
 
+// Each move taken back, and the codes of the reasons its earlier position
+// is impossible: "Bc4xf7 (a pawn): before it, capture-sequence".
+void write_refuted_moves(position_explanation const& explanation,
+                         text_buffer& out) {
+  int const count = explanation.move_count;
+  if (count == 0) {
+    out.put("  none: no move can be taken back\n");
+    return;
+  }
+  out.put("  none: each move taken back leads from an impossible position\n");
+  for (int index = 0; index < count && index < most_listed_moves; ++index) {
+    out.put("  ");
+    put_move(explanation.moves[at(index)], out);
+    out.put(": before it, ");
+    reason_set const reasons = explanation.earlier[at(index)];
+    std::string_view separator;
+    for (reason_entry const& entry : reason_table) {
+      if ((reasons & reason_bit(entry.which)) != 0) {
+        out.put(separator);
+        out.put(entry.code);
+        separator = ", ";
+      }
+    }
+    out.put('\n');
+  }
+  if (count > most_listed_moves) {
+    out.put("  and ");
+    out.put_number(count - most_listed_moves);
+    out.put(" more, each before an impossible position\n");
+  }
+}
+
 } // namespace
 
 void write_last_move_explanation(position_explanation const& explanation,
@@ -64,6 +97,9 @@ void write_last_move_explanation(position_explanation const& explanation,
   case last_move_outcome::settled:
     out.put("  not taken back: the checks above already prove the position "
             "impossible\n");
+    return;
+  case last_move_outcome::refuted:
+    write_refuted_moves(explanation, out);
     return;
   case last_move_outcome::listed:
     break;

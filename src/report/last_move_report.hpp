@@ -1,5 +1,6 @@
 // The moves that can have been made last, for --explain: each one taken
-// back in a short notation, or why there is none.
+// back in a short notation, or why there is none: where each earlier
+// position is impossible, its reasons beside the move.
 #pragma once
 
 #include "wendle/analyse_position.hpp"

@@ -45,6 +45,12 @@ tail -n +2 "$work/styled.tsv" | paste - <(cut -f2,3 "$work/styled") |
   awk -F'\t' '$3 == "impossible" { print "impossible, though a game reached it: " $2; bad = 1 }
               $5 > $7 || $6 > $8 { print "more pawn captures than the game made: " $2; bad = 1 }
               END { exit bad }' || status=1
+# A verdict for every line, so that none was passed over unseen.
+for set in proved styled; do
+  verdicts=$(($(wc -l <"$work/$set.tsv") - 1))
+  lines=$(wc -l <"$work/$set.fen")
+  ((verdicts == lines)) || { echo "known_history: $verdicts verdicts for $lines lines"; status=1; }
+done
 echo "known_history: $(wc -l <"$work/proved.fen") positions with proof games," \
   "$(wc -l <"$work/styled.fen") from styled games"
 exit "$status"
