@@ -91,6 +91,42 @@ TEST(blocked_squares, are_the_squares_held_from_the_start) {
   }
 }
 
+struct pocket_case {
+  char const* what;
+  char const* fen;
+  move_shape shape;
+  char const* pockets;
+};
+
+// clang-format off
+pocket_case const pocket_cases[]{
+  {"the start: the knights' squares, for every shape but the knight's",
+   "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", move_shape::king, "b1 g1 b8 g8"},
+  {"the same for bishops", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+   move_shape::bishop, "b1 g1 b8 g8"},
+  {"and none for knights", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+   move_shape::knight, ""},
+  {"a rook goes along the rank to an open file", "4k3/8/8/8/8/8/PPPPPPP1/8 w - -",
+   move_shape::rook, ""},
+  {"a bishop does not", "4k3/8/8/8/8/8/PPPPPPP1/8 w - -", move_shape::bishop,
+   "a1 b1 c1 d1 e1 f1 h1"},
+  {"a king steps diagonally past a pawn", "4k3/8/8/8/8/8/PPPPPPP1/8 w - -",
+   move_shape::king, ""},
+  {"a rook's corner shut by a right", "4k3/8/8/8/8/8/PPPPPPPP/4K1RR w K -",
+   move_shape::rook, "a1 b1 c1 d1 f1 g1"},
+};
+// clang-format on
+
+TEST(blocked_squares, leave_pockets_on_the_back_ranks) {
+  for (pocket_case const& known : pocket_cases) {
+    board_position const board = board_of(known.fen);
+    EXPECT_EQ(names_of(back_rank_pockets(blocked_squares(board), known.shape,
+                                         ~square_set{0})),
+              known.pockets)
+        << known.what;
+  }
+}
+
 struct rule_case {
   char const* what;
   char const* fen;
@@ -252,9 +288,13 @@ TEST(blocked_men, never_fire_along_random_games) {
       }
       square_set const blocked = blocked_squares(board);
       ASSERT_EQ(blocked & left, 0U) << names_of(blocked & left);
-      position_analysis analysis;
-      judge_blocked_men(board, analysis, nullptr);
-      ASSERT_FALSE(analysis.impossible()) << codes_of(analysis.reasons);
+      origin_findings const found = find_men_origins(board, blocked);
+      for (colour const side : both_colours) {
+        ASSERT_EQ(found.caged[side], 0U) << names_of(found.caged[side]);
+        ASSERT_LE(found.promotions[side],
+                  8 - count_of(board.of(side, man_kind::pawn)));
+      }
+      ASSERT_TRUE(blocked_men_pass(board));
       if (count_of(board.occupied()) < 32 && ++judged % 8 == 0) {
         capture_search const search = search_capture_sequence(
             board,

@@ -133,8 +133,8 @@ struct evidence_sink {
 // verdict: where nothing cheaper has proved the position impossible.
 [[gnu::always_inline]] inline void
 judge_capture_sequence(board_position const& board, board_square just_stepped,
-                       square_set blocked, analysis_settings const& settings,
-                       evidence_sink sink, position_analysis& analysis) {
+                       analysis_settings const& settings, evidence_sink sink,
+                       position_analysis& analysis) {
   constexpr reason_set outside_model =
       reason_bit(reason::kings) | reason_bit(reason::back_rank_pawn) |
       reason_bit(reason::promotions) | reason_bit(reason::pawn_structure) |
@@ -149,7 +149,7 @@ judge_capture_sequence(board_position const& board, board_square just_stepped,
               .found = sink.explanation != nullptr ? &sink.explanation->sequence
                                                    : nullptr,
               .memory = settings.memory,
-              .barred_promotions = barred_promotions(blocked)});
+              .barred_promotions = barred_promotions(board)});
   analysis.search_nodes = search.nodes;
   search_outcome outcome = search_outcome::found;
   if (search.verdict == search_verdict::none) {
@@ -304,18 +304,16 @@ analyse(board_position const& board, analysis_settings const& settings,
   for (colour_figures const& figures : analysis.colours) {
     judge_pawn_counts(figures, sink, analysis);
   }
-  // The blocked squares where nothing before has proved the position
-  // impossible: the rules on them are cheap beside the two below, and the
-  // capture search reads them too.
-  square_set const blocked =
-      analysis.reasons == 0 ? judge_blocked_men(board, analysis, sink.evidence)
-                            : 0;
+  // The rules on the blocked squares where nothing before has proved the
+  // position impossible: they are cheap beside the two below.
+  if (analysis.reasons == 0) {
+    judge_blocked_men(board, analysis, sink.evidence);
+  }
   // The last move before the search: it is far the cheaper of the two (the
   // positions before it are judged without a search), and a position with
   // no last move needs no search to be proved impossible.
   judge_last_move(board, just_stepped, settings, sink, analysis);
-  judge_capture_sequence(board, just_stepped, blocked, settings, sink,
-                         analysis);
+  judge_capture_sequence(board, just_stepped, settings, sink, analysis);
   // Moves are listed only where nothing else proves the position
   // impossible, whatever order the checks ran in.
   if (sink.explanation != nullptr &&

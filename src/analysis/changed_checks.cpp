@@ -138,9 +138,7 @@ bool changed_checks_pass(board_position const& board,
   }
   // The rules on the blocked squares read where every man stands, which
   // any move changes: judged again on the earlier position.
-  position_analysis earlier;
-  judge_blocked_men(before, earlier, nullptr);
-  return !earlier.impossible();
+  return blocked_men_pass(before);
 }
 
 } // namespace wendle

@@ -21,6 +21,18 @@ struct origin_findings {
   by_colour<int> promotions{};
 };
 
+// Whether every man can be seen, without the blocked squares, to have a
+// start square of its own in reach (see none_in_pockets in the .cpp):
+// then find_men_origins finds nothing, whatever the blocked squares are.
+// A few dozen instructions, where the blocked squares and the origins take
+// some hundreds; most boards pass. beyond_start tells whether either
+// colour has more men of some kind than the start has (bishops by square
+// colour), which the caller may know already.
+bool origins_clear(board_position const& board, bool beyond_start);
+
+// Whether either colour has more men of some kind than the start has.
+bool beyond_the_start(board_position const& board);
+
 // The origins of every man not on a blocked square, given the board's
 // blocked squares (blocked_squares).
 origin_findings find_men_origins(board_position const& board,
