@@ -10,10 +10,9 @@
 namespace wendle {
 
 // The squares held all game by the man that stood on them at the start:
-//   - a pawn on its start square: pawns never move back, and none but a
-//     pawn of that colour can stand on its start rank, so it is the
-//     square's own pawn and has never moved; it stands there now, so it
-//     was never taken;
+//   - a pawn on its start square: a pawn only ever moves forward, and
+//     none stands behind its start rank, so it is the square's own pawn
+//     and has never moved; it stands there now, so it was never taken;
 //   - a king, and a rook, with a castling right: the right says neither
 //     has moved, and one that was never moved but stands there was never
 //     taken;

@@ -5,20 +5,21 @@
 // end. Every move it makes stops on a square that no blocked man holds
 // (those squares hold their own men all game) and passes only over empty
 // squares (a blocked square is never empty). So, moves being the same read
-// backwards for every kind but the pawn, the square it was made on is
-// reached from its square now by steps of its shape through squares that
-// are not blocked: it is in region_of() the origin. Other men in its way
-// are not counted, so the region holds every square it can have come
+// backwards for every kind but the pawn, the square it was made on and its
+// square now are joined by steps of its shape through squares that are
+// not blocked: each is in the other's region (region_of). Other men in its
+// way are not counted, so the region holds every square it can have come
 // from, and more.
 //
 // Its origin is a start square of its kind and colour that is not blocked
 // (a blocked start square holds its first man, which is some other man
 // than this one), each giving at most one man; or a square of the far rank
 // on which a pawn of its colour can have promoted: not blocked (a pawn
-// moving there would take a man that stands there now, or pass onto a
-// square never empty), with a square below it, straight or diagonal, that
-// is not blocked for the pawn to have stood on; each promotion spends one
-// of the colour's pawns, so none is made where it has all eight.
+// moving onto it would need it empty, which it never was, or would take
+// the man that stands there still), with a square below it, straight or
+// diagonal, that is not blocked, for the pawn to have stood on; each
+// promotion spends one of the colour's pawns, so none is made where it has
+// all eight.
 
 #include "analysis/men_origins.hpp"
 
