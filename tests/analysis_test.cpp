@@ -78,9 +78,10 @@ TEST_P(verdict_test, finds_exactly_its_reasons) {
 TEST_P(verdict_test, judges_alike_while_gathering_evidence) {
   fen_reading const reading = read_fen(GetParam().fen);
   ASSERT_TRUE(reading.ok());
-  constexpr reason_set either_colour = reason_bit(reason::promotions) |
-                                       reason_bit(reason::pawn_structure) |
-                                       reason_bit(reason::pawn_captures);
+  constexpr reason_set either_colour =
+      reason_bit(reason::promotions) | reason_bit(reason::pawn_structure) |
+      reason_bit(reason::pawn_captures) | reason_bit(reason::caged_man) |
+      reason_bit(reason::promotions_in_reach);
   for (analysis_settings const settings :
        {analysis_settings{}, analysis_settings{.search_always = true},
         analysis_settings{.capture_search = false, .last_move = false}}) {

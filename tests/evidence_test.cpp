@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "promotions"},
         // A third knight and a second light-squared bishop: two
         // promotions, which two pawns gone allow and one does not.
-        colour_case{"4k3/8/8/8/8/8/PPPPPP2/NNNBKB2 w - -", "", ""},
+        colour_case{"4k3/8/8/8/8/3B4/PPPPPP2/NNN1KB2 w - -", "", ""},
         colour_case{"4k3/8/8/8/8/8/PPPPPPP1/NNNB1BK1 w - -", "promotions", "",
                     false, false, 1}));
 

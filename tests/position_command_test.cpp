@@ -52,6 +52,12 @@ std::vector<golden_case> const golden_cases{
   // The search runs only where no cheaper reason holds, unless asked.
   {"fen_cheaper_reason.json", {"--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq e6 0 1", "--json"}},
   {"fen_always_search.json", {"--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq e6 0 1", "--json", "--always-search"}},
+  // A bishop shut in behind pawns that never moved, and a rook shut in
+  // by the king and rook a castling right holds, for the men of the
+  // explanation; promotions the men need counting only what they reach.
+  {"fen_explain_caged.out", {"--fen", "4k3/8/8/8/8/8/PPPPPPPP/4K1RR w K -", "--explain"}},
+  {"fen_caged.json", {"--fen", "4k3/8/8/8/8/8/1P6/B3K3 w - -", "--json"}},
+  {"fen_promotions_in_reach.out", {"--fen", "4k3/8/8/R7/8/8/PPPPPPP1/1NN1K1NR w K -"}},
   {"fen_explain_left_out.out", {"--fen", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", "--explain", "--no-capture-search"}},
   // --fen=FEN as --format=json is written, its other fields after it.
   {"fen_after_e4.out", {"--fen=rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"}},

@@ -111,13 +111,17 @@ enum class search_outcome : std::uint8_t {
 // none of it.
 // One colour's share of the reasons either colour can be at fault for.
 struct colour_evidence {
-  reason_set reasons = 0; // of promotions, pawn_structure, pawn_captures
+  reason_set reasons = 0; // of promotions, pawn_structure, pawn_captures,
+                          // caged_man, promotions_in_reach
   // promotions: the pawns gone, the most promotions there can have been
   // (negative beyond eight pawns).
   int pawns_missing = 0;
   // pawn_structure: held as the colour has more than eight pawns, rather
   // than for want of distinct origin files.
   bool too_many_pawns = false;
+  // promotions_in_reach: the fewest promotions its men need when each
+  // comes from a square in reach past the blocked squares.
+  int promotions_in_reach = 0;
 };
 
 struct position_evidence {
@@ -131,6 +135,12 @@ struct position_evidence {
   search_outcome search = search_outcome::left_out;
   // Each colour's pawns, white's and black's, with their origin files.
   std::array<origin_listing, 2> origins;
+  // The blocked squares, each held all game by the man that stood there at
+  // the start, where the analysis got as far as finding them (caged_man,
+  // promotions_in_reach, and the promotions the capture search leaves
+  // out); and the men no origin is left for (caged_man).
+  square_set blocked = 0;
+  square_set caged = 0;
 };
 
 // Moves taken back that an explanation lists; the rest are counted.

@@ -33,8 +33,8 @@ struct capture_search {
 struct search_memory {
   struct entry {
     // What the search depends on: files, piece counts, captures each side
-    // has made, the files whose end pawns never moved, and the limit (0
-    // for an entry never filled).
+    // has made, the files whose end pawns never moved, the barred
+    // promotion files, and the limit (0 for an entry never filled).
     std::array<std::uint8_t, 24> goal{};
     long limit = 0;
     capture_search answer;
@@ -55,6 +55,10 @@ struct capture_search_request {
   // The rule that a white pawn on rank 2 (a black one on rank 7) never
   // moved; only tests that compare with a model without it turn it off.
   bool start_ranks = true;
+  // White's and black's files on whose far-rank square no pawn of the
+  // colour can have promoted, by moving there or taking there: a man has
+  // held the square all game.
+  std::array<file_set, 2> barred_promotions{};
 };
 
 // The search for a board whose pawns all stand on ranks 2 to 7 and which

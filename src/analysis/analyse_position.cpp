@@ -1,5 +1,6 @@
 #include "wendle/analyse_position.hpp"
 
+#include "analysis/blocked_men.hpp"
 #include "analysis/deep_retraction.hpp"
 #include "analysis/judged_last_moves.hpp"
 #include "core/attacks.hpp"
@@ -148,7 +149,8 @@ judge_capture_sequence(board_position const& board, board_square just_stepped,
               .limit = settings.search_limit,
               .found = sink.explanation != nullptr ? &sink.explanation->sequence
                                                    : nullptr,
-              .memory = settings.memory});
+              .memory = settings.memory,
+              .barred_promotions = barred_promotions(board)});
   analysis.search_nodes = search.nodes;
   search_outcome outcome = search_outcome::found;
   if (search.verdict == search_verdict::none) {
@@ -303,6 +305,11 @@ analyse(board_position const& board, analysis_settings const& settings,
   for (colour_figures const& figures : analysis.colours) {
     judge_pawn_counts(figures, sink, analysis);
   }
+  // The rules on the blocked squares where nothing before has proved the
+  // position impossible: they are cheap beside the two below.
+  if (analysis.reasons == 0) {
+    judge_blocked_men(board, analysis, sink.evidence);
+  }
   // The last move before the search: it is far the cheaper of the two (the
   // positions before it are judged without a search), and a position with
   // no last move needs no search to be proved impossible.
@@ -344,6 +351,8 @@ position_analysis analyse_position(board_position const& board,
   evidence.checks = check_fault::none;
   evidence.en_passant = {};
   evidence.search = search_outcome::left_out;
+  evidence.blocked = 0;
+  evidence.caged = 0;
   if (explanation != nullptr) {
     explanation->last_move = last_move_outcome::settled;
     explanation->move_count = 0;

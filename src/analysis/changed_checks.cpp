@@ -1,5 +1,6 @@
 #include "analysis/changed_checks.hpp"
 
+#include "analysis/blocked_men.hpp"
 #include "core/attacks.hpp"
 #include "core/count_rules.hpp"
 
@@ -131,8 +132,13 @@ bool changed_checks_pass(board_position const& board,
   bool const took = move.kind == retraction_kind::capture ||
                     move.kind == retraction_kind::promotion_capture ||
                     move.kind == retraction_kind::en_passant;
-  return !took ||
-         waiting_fits(board, analysis.of(board.side_to_move), before, move);
+  if (took &&
+      !waiting_fits(board, analysis.of(board.side_to_move), before, move)) {
+    return false;
+  }
+  // The rules on the blocked squares read where every man stands, which
+  // any move changes: judged again on the earlier position.
+  return blocked_men_pass(before);
 }
 
 } // namespace wendle

@@ -69,6 +69,7 @@ goal_facts goal_of(board_position const& board,
   if (request.start_ranks) {
     find_fixed_files(board, request.just_stepped, goal);
   }
+  goal.barred = request.barred_promotions;
   for (colour const side : both_colours) {
     auto const index = static_cast<std::size_t>(index_of(side));
     goal.pieces[index] = pieces_by_class(board, side);

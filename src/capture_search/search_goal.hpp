@@ -66,6 +66,9 @@ struct goal_facts {
   // ever stood below (above) it, so the search keeps it where it is.
   file_set fixed_bottom = 0;
   file_set fixed_top = 0;
+  // Each side's files onto whose far-rank square it never promotes (the
+  // request's barred_promotions).
+  std::array<file_set, 2> barred{};
   // The goal's files without those pawns, for the column bound.
   std::array<column_bound::goal_column, 8> columns{};
 };

@@ -3,6 +3,7 @@
 #include "capture_search/search_memory.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace wendle {
@@ -16,6 +17,8 @@ memory_key memory_key_of(goal_facts const& goal, search_state const& start) {
   key[19] = goal.fixed_top;
   key[20] = static_cast<std::uint8_t>(start.budget[0]);
   key[21] = static_cast<std::uint8_t>(start.budget[1]);
+  key[22] = goal.barred[0];
+  key[23] = goal.barred[1];
   return key;
 }
 
@@ -40,10 +43,15 @@ bool found_state(memory_key const& old, memory_key const& key,
                  search_state& state) {
   constexpr std::size_t fixed_at = 18;
   constexpr std::size_t budget_at = 20;
-  for (std::size_t end = fixed_at; end < budget_at; ++end) {
-    if ((key[end] & ~old[end]) != 0) {
-      return false;
-    }
+  // That sequence promotes on none of the old goal's barred files either,
+  // which must hold this goal's.
+  constexpr std::size_t barred_at = 22;
+  constexpr std::array<std::size_t, 4> subsets{fixed_at, fixed_at + 1,
+                                               barred_at, barred_at + 1};
+  if (std::any_of(subsets.begin(), subsets.end(), [&](std::size_t byte) {
+        return (key[byte] & ~old[byte]) != 0;
+      })) {
+    return false;
   }
   for (std::size_t side = 0; side < 2; ++side) {
     state.budget[side] = key[budget_at + side] - old[budget_at + side];

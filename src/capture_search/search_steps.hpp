@@ -200,7 +200,9 @@ outcome search_steps::pieces_take_pawns(search_state const& state,
 }
 
 // The last pawn of side on the file, in its direction of travel, promotes
-// there or by taking a piece on the last rank of a neighbouring file. What
+// there or by taking a piece on the last rank of a neighbouring file, but
+// onto no barred file's square: a man has held it all game, so no pawn
+// moved onto it, and none took there the man that stands there still. What
 // it may promote to and take reads only counts a promotion on this file
 // leaves as they are, so the state before the step stands for them.
 template <typename Visit>
@@ -224,15 +226,19 @@ outcome search_steps::promotions_from(search_state const& state, int side,
     step.promoted = promoted;
     return visit(step, stepped(state, step, step_kind::promotion_capture));
   };
+  file_set const barred = goal_.barred[static_cast<std::size_t>(side)];
   if (outcome const result =
-          for_each_promotion(state, side, last_rank_of(side, file), promote);
+          has_file(barred, file)
+              ? outcome::failed
+              : for_each_promotion(state, side, last_rank_of(side, file),
+                                   promote);
       result != outcome::failed ||
       state.budget[static_cast<std::size_t>(side)] <= 0) {
     return result;
   }
   step.kind = step_kind::promotion_capture;
   for (int target = file - 1; target <= file + 1; target += 2) {
-    if (target < 0 || target > 7) {
+    if (target < 0 || target > 7 || has_file(barred, target)) {
       continue;
     }
     step.to = static_cast<std::uint8_t>(target);

@@ -7,6 +7,7 @@
 #include "cli/messages.hpp"
 #include "cli/output_buffer.hpp"
 #include "cli/position_proof.hpp"
+#include "report/blocked_report.hpp"
 #include "report/last_move_report.hpp"
 #include "report/sequence_report.hpp"
 #include "report/text_report.hpp"
@@ -171,6 +172,7 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings,
     write_text_report(reading.fields, reading.position, analysis, evidence, out,
                       {proof.legal(), proof_text.text()});
     if (fen.explain) {
+      write_blocked_explanation(reading.position, evidence, out);
       write_capture_explanation(analysis, evidence, explanation, out);
       write_last_move_explanation(explanation, out);
     }

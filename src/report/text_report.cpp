@@ -179,6 +179,36 @@ struct reason_lines {
     out.put('\n');
   }
 
+  void caged_man(colour side) const {
+    if (!holds_for(side, reason::caged_man)) {
+      return;
+    }
+    start(reason::caged_man);
+    out.put(name_of(side));
+    out.put(" men that can have come from no square they started or were "
+            "promoted on: ");
+    put_squares(evidence.caged & board.all_of(side), out);
+    out.put("; blocked squares ");
+    put_squares(evidence.blocked, out);
+    out.put('\n');
+  }
+
+  void promotions_in_reach(colour side) const {
+    if (!holds_for(side, reason::promotions_in_reach)) {
+      return;
+    }
+    start(reason::promotions_in_reach);
+    out.put(name_of(side));
+    out.put(" men need at least ");
+    put_count(share_of(side).promotions_in_reach, "promotion", "promotions",
+              out);
+    out.put(" to come from squares in reach");
+    put_missing("it", 8 - analysis.of(side).pawns, "pawn", "pawns", out);
+    out.put("; blocked squares ");
+    put_squares(evidence.blocked, out);
+    out.put('\n');
+  }
+
   void capture_sequence() const {
     start(reason::capture_sequence);
     out.put("no sequence of ");
@@ -195,6 +225,21 @@ struct reason_lines {
     out.put(" has no move that can have led here: each one taken back leaves ");
     out.put(name_of(board.side_to_move));
     out.put(" in check, or an impossible position\n");
+  }
+
+  void put_share(reason which, colour side) const {
+    switch (which) {
+    case reason::promotions:
+      return promotions(side);
+    case reason::pawn_structure:
+      return pawn_structure(side);
+    case reason::pawn_captures:
+      return pawn_captures(side);
+    case reason::caged_man:
+      return caged_man(side);
+    default:
+      return promotions_in_reach(side);
+    }
   }
 
   void put(reason which) const {
@@ -218,14 +263,10 @@ struct reason_lines {
     case reason::promotions:
     case reason::pawn_structure:
     case reason::pawn_captures:
+    case reason::caged_man:
+    case reason::promotions_in_reach:
       for (colour const side : both_colours) {
-        if (which == reason::promotions) {
-          promotions(side);
-        } else if (which == reason::pawn_structure) {
-          pawn_structure(side);
-        } else {
-          pawn_captures(side);
-        }
+        put_share(which, side);
       }
       return;
     }
