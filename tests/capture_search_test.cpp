@@ -414,6 +414,45 @@ TEST(capture_search, finds_sequences_that_replay_to_known_boards) {
   }
 }
 
+// Positions of random games (their histories known, so a sequence exists),
+// each of whose sequences needs a piece to take a pawn before any pawn
+// moves: the column bound's order alone goes astray on them for millions
+// of states, the passes by distance find one in a few tens of thousands.
+// clang-format off
+reached_case const game_cases[]{
+  {"white's f-pawn crossed to d, while pieces took black's c- and e-pawns",
+   "r1b1k1nr/1p1p2p1/3P4/P1n4p/P1QPPR1b/2P3p1/8/RNB1KBN1 b Qkq -"},
+  {"black's a- and b-pawns swapped files, as did its f- and g-pawns",
+   "rn1qk2r/3n3p/3P3b/1pQ2b1P/pBp3p1/2p2p2/5K2/RN3BNR b kq -"},
+};
+// clang-format on
+
+TEST(capture_search, finds_sequences_of_games_within_a_small_limit) {
+  for (reached_case const& known : game_cases) {
+    fen_reading const reading = read_fen(known.fen);
+    ASSERT_TRUE(reading.ok()) << known.what;
+    capture_sequence sequence;
+    capture_search const search =
+        search_capture_sequence(reading.position, {.found = &sequence});
+    ASSERT_EQ(search.verdict, search_verdict::found) << known.what;
+    EXPECT_LT(search.nodes, 100000) << known.what;
+    EXPECT_EQ(replay_fault(sequence, model_goal_of(reading.position)), "")
+        << known.what << "\n"
+        << describe_sequence(sequence);
+  }
+}
+
+// A position an exhaustive search of the model rules out, whose narrow
+// passes (which can only find) must leave the complete search enough of
+// the limit to prove it.
+TEST(capture_search, rules_out_within_the_limit_after_the_narrow_passes) {
+  fen_reading const reading =
+      read_fen("bnq1b2k/B1P4P/3BB2q/3K1b2/r1N2q1n/R3bn1p/2r1PBp1/2Q2q2 w - -");
+  ASSERT_TRUE(reading.ok());
+  EXPECT_EQ(search_capture_sequence(reading.position).verdict,
+            search_verdict::none);
+}
+
 // Searches in turn with one memory: each must give what it gives without
 // one, though the boards share their files and counts, and differ only in
 // what the memory's key must hold.

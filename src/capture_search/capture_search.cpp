@@ -36,6 +36,17 @@ public:
   // rule one out, and it settles most positions whose captures are plainly
   // possible at once.
   void greedy(bool active) { greedy_ = active; }
+  // A pass whose children are tried nearest the goal's files first and,
+  // among as near ones, pieces taking pawns first (those can only come at
+  // the start or straight after a pawn lands, so a path that passes them
+  // by has no way back to them), then the most loosely bound first; on the
+  // cheap bounds alone when cheap_only. It finds most sequences of
+  // positions from games, where the column bound's order alone goes
+  // astray.
+  void by_distance(bool active, bool cheap_only) {
+    by_distance_ = active;
+    cheap_only_ = cheap_only;
+  }
   // Sequences accept refuses are passed over as if they failed; a state
   // whose search met one is not remembered as failing, since another path
   // to it is another sequence, which accept may take.
@@ -111,6 +122,8 @@ private:
   capture_sequence* found_;
   long nodes_ = 0;
   bool greedy_ = false;
+  bool by_distance_ = false;
+  bool cheap_only_ = false;
   int arena_used_ = 0;
   bool memo_ready_ = false;
   bool narrow_ = false;
@@ -213,7 +226,7 @@ bool searcher::ruled_out(search_state const& state, memo_entry const& key) {
   if (remembered(key) || remembered(bare)) {
     return true;
   }
-  if (bounds_.hopeless(state, greedy_)) {
+  if (bounds_.hopeless(state, greedy_ || (by_distance_ && cheap_only_))) {
     if (memo_ready_) {
       slot(bare) = bare;
     }
@@ -293,7 +306,8 @@ bool searcher::gather_children(search_state const& state) {
 
 // Each child from first on counted, looked at for the goal and bounded;
 // those the bounds leave are kept, with their order: the most loosely
-// bound first, nearer the goal among equals.
+// bound first, nearer the goal among equals; or, in a pass by distance,
+// nearer the goal first, pieces taking pawns first among equals.
 outcome searcher::bound_children(int first, int depth) {
   int kept = first;
   for (int index = first; index < arena_used_; ++index) {
@@ -311,7 +325,13 @@ outcome searcher::bound_children(int first, int depth) {
       continue;
     }
     if (!ruled_out(next.state, key_of(next.state))) {
-      next.order = -std::min(bounds_.slack(), 255) * 4 + next.order;
+      int const slack = std::min(bounds_.slack(), 255);
+      next.order =
+          by_distance_
+              ? next.order * 512 +
+                    (next.step.kind == step_kind::piece_takes_pawn ? 0 : 256) -
+                    slack
+              : -slack * 4 + next.order;
       (*arena_)[static_cast<std::size_t>(kept++)] = next;
     }
   }
@@ -419,8 +439,11 @@ constexpr bool has_start_pieces(board_position const& board, colour side) {
 static_assert(just_one(0x10) && !just_one(0) && !just_one(0x11) &&
               just_two(0x11) && !just_two(0x10) && !just_two(0x111));
 
-// The greedy pass's share of the work.
+// The greedy pass's share of the work, and the passes by distance': on the
+// cheap bounds, then with the column bound.
 constexpr long greedy_nodes = 256;
+constexpr long by_distance_nodes = 4096;
+constexpr long bounded_by_distance_nodes = 65536;
 
 // The work a greedy pass from a goal found before may take. The positions
 // of one game come one move apart, and a move is at most one step of the
@@ -446,6 +469,45 @@ bool follows_found(search_memory const& memory, memory_key const& key,
     }
   }
   return false;
+}
+
+// The passes that can only find, then the complete search. Each of the
+// first stops at its own share of the work and leaves the rest to the
+// next: the greedy pass at greedy_nodes, the others at most a sixteenth of
+// the limit each, so that the complete search has most of it.
+outcome search_in_passes(searcher& search, search_state const& start,
+                         long limit) {
+  auto const pass = [&](long share) {
+    search.stop_at(std::min(limit, search.nodes() + share));
+    outcome const made = search.search(start, 0);
+    search.stop_at(limit);
+    return made == outcome::stopped && search.nodes() < limit ? outcome::failed
+                                                              : made;
+  };
+  search.narrow(true);
+  search.greedy(true);
+  outcome result = pass(greedy_nodes);
+  search.greedy(false);
+  if (result == outcome::failed) {
+    search.narrow(true);
+    search.by_distance(true, true);
+    result = pass(std::min(by_distance_nodes, limit / 16));
+  }
+  if (result == outcome::failed) {
+    search.narrow(true);
+    search.by_distance(true, false);
+    result = pass(std::min(bounded_by_distance_nodes, limit / 16));
+    search.by_distance(false, false);
+  }
+  if (result == outcome::failed) {
+    search.narrow(true);
+    result = pass(limit / 16);
+  }
+  if (result == outcome::failed) {
+    search.narrow(false);
+    result = search.search(start, 0);
+  }
+  return result;
 }
 
 // The search itself, for both entries below: accept null takes every
@@ -499,18 +561,7 @@ capture_search search_sequence(board_position const& board,
     remember(*request.memory, key, request.limit, answer);
     return answer;
   }
-  search.stop_at(std::min(request.limit, search.nodes() + greedy_nodes));
-  outcome result = search.search(start, 0);
-  search.greedy(false);
-  search.stop_at(request.limit);
-  if (result != outcome::found) {
-    search.narrow(true);
-    result = search.search(start, 0);
-  }
-  if (result == outcome::failed) {
-    search.narrow(false);
-    result = search.search(start, 0);
-  }
+  outcome const result = search_in_passes(search, start, request.limit);
   capture_search answer;
   // A search stopped at its limit has looked at one state more, which it
   // did not expand.
