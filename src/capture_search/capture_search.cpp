@@ -445,15 +445,26 @@ constexpr long greedy_nodes = 256;
 constexpr long by_distance_nodes = 4096;
 constexpr long bounded_by_distance_nodes = 65536;
 
-// The work a greedy pass from a goal found before may take. The positions
-// of one game come one move apart, and a move is at most one step of the
-// model, which the pass tries among the first.
+// The work a greedy pass from a goal found before may take, for each
+// capture still to make and one more. The positions of one game come some
+// moves apart, and a move is at most one step of the model, which the
+// pass tries among the first.
 constexpr long follow_nodes = 32;
 
 // Whether a greedy pass from the state of a goal the memory holds as found
 // reaches this goal; the most recent such goals first.
-bool follows_found(search_memory const& memory, memory_key const& key,
-                   long limit, searcher& search) {
+// A searcher of its own, so that the search after it does the same work,
+// and comes to the same verdict, as one without a memory; its work is
+// added to nodes. Not inlined, so that the two searchers' tables are never
+// on the stack at once.
+[[gnu::noinline]] bool follows_found(goal_facts const& goal,
+                                     capture_search_request const& request,
+                                     memory_key const& key, long& nodes) {
+  searcher search(goal, request);
+  search.narrow(true);
+  search.greedy(true);
+  search_memory const& memory = *request.memory;
+  long const limit = request.limit;
   auto const count = static_cast<int>(memory.entries.size());
   for (int back = 1; back <= count; ++back) {
     search_memory::entry const& old = memory.entries[static_cast<std::size_t>(
@@ -463,11 +474,14 @@ bool follows_found(search_memory const& memory, memory_key const& key,
         !found_state(old.goal, key, from)) {
       continue;
     }
-    search.stop_at(std::min(limit, search.nodes() + follow_nodes));
+    long const steps = 1 + from.budget[0] + from.budget[1];
+    search.stop_at(std::min(limit, search.nodes() + follow_nodes * steps));
     if (search.search(from, 0) == outcome::found) {
+      nodes = search.nodes();
       return true;
     }
   }
+  nodes = std::min(search.nodes(), limit);
   return false;
 }
 
@@ -475,8 +489,12 @@ bool follows_found(search_memory const& memory, memory_key const& key,
 // first stops at its own share of the work and leaves the rest to the
 // next: the greedy pass at greedy_nodes, the others at most a sixteenth of
 // the limit each, so that the complete search has most of it.
+// A filtered search (the planner's) wants sequences of a kind, not a
+// verdict, and its callers take them in the column bound's order, the most
+// loosely bound first: it leaves out the passes by distance and gives the
+// narrow pass the whole limit.
 outcome search_in_passes(searcher& search, search_state const& start,
-                         long limit) {
+                         long limit, bool filtered) {
   auto const pass = [&](long share) {
     search.stop_at(std::min(limit, search.nodes() + share));
     outcome const made = search.search(start, 0);
@@ -488,12 +506,12 @@ outcome search_in_passes(searcher& search, search_state const& start,
   search.greedy(true);
   outcome result = pass(greedy_nodes);
   search.greedy(false);
-  if (result == outcome::failed) {
+  if (result == outcome::failed && !filtered) {
     search.narrow(true);
     search.by_distance(true, true);
     result = pass(std::min(by_distance_nodes, limit / 16));
   }
-  if (result == outcome::failed) {
+  if (result == outcome::failed && !filtered) {
     search.narrow(true);
     search.by_distance(true, false);
     result = pass(std::min(bounded_by_distance_nodes, limit / 16));
@@ -501,7 +519,7 @@ outcome search_in_passes(searcher& search, search_state const& start,
   }
   if (result == outcome::failed) {
     search.narrow(true);
-    result = pass(limit / 16);
+    result = pass(filtered ? limit : limit / 16);
   }
   if (result == outcome::failed) {
     search.narrow(false);
@@ -552,20 +570,20 @@ capture_search search_sequence(board_position const& board,
     }
   }
   complete_goal(goal);
-  searcher search(goal, request);
-  search.filter(accept, context);
-  search.narrow(true);
-  search.greedy(true);
-  if (recalls && follows_found(*request.memory, key, request.limit, search)) {
-    capture_search const answer{search_verdict::found, search.nodes()};
+  long followed = 0;
+  if (recalls && follows_found(goal, request, key, followed)) {
+    capture_search const answer{search_verdict::found, followed};
     remember(*request.memory, key, request.limit, answer);
     return answer;
   }
-  outcome const result = search_in_passes(search, start, request.limit);
+  searcher search(goal, request);
+  search.filter(accept, context);
+  outcome const result =
+      search_in_passes(search, start, request.limit, accept != nullptr);
   capture_search answer;
   // A search stopped at its limit has looked at one state more, which it
   // did not expand.
-  answer.nodes = std::min(search.nodes(), request.limit);
+  answer.nodes = std::min(search.nodes(), request.limit) + followed;
   answer.verdict = result == outcome::found    ? search_verdict::found
                    : result == outcome::failed ? search_verdict::none
                                                : search_verdict::undecided;
