@@ -329,13 +329,14 @@ TEST(batch, output_is_the_same_on_any_number_of_threads) {
 // Positions of the shared uniform sample on which the capture search
 // works long: each runs to the limit the tests below set (20,000 states,
 // some tens of milliseconds), a thousand times the cost of an opening
-// position. (The search leaves them open at its default limit too.)
+// position. (The search leaves most of them open at its default limit
+// too.)
 std::vector<std::string> const costly_positions{
     "1bR2k1r/1N3qN1/1Rpbp2r/2bR1NR1/1Pn1b3/1K6/1bp4P/1nN1B2N b - -",
-    "2Qr1qNn/3r1NnR/2Rb2bb/bknB3n/4B2p/K1P5/4P1Q1/3bq2b b - -",
+    "2QKR2R/1PN1rQ2/1bb4P/Pq4pb/5q1n/1p1kNR1p/1B3NR1/6Br b - -",
     "N2bBB2/b7/1n2B1R1/k1q4Q/4PR1b/b1R1pPnr/K1Br4/n2r1r1Q w - -",
     "2qnBRN1/1N2Q3/1NPB4/2B1rp2/1pN1pk2/p1pB4/Nn1BqbK1/1b6 b - -",
-    "2q1b1K1/Qb6/B1q2NR1/1q3Q2/1b4p1/Nr2q1RR/PP2R2n/r3rknB b - -",
+    "1R2b2q/7R/kr2n1B1/P2r4/p1KPr1Bb/1PBpRR2/B1r1nR2/2q3N1 b - -",
     "b1qr2q1/B2Qb3/3B4/rb2Q1P1/2n2Kp1/3Nn1pb/qPn1kn1Q/4N2R w - -",
     "BR1n1Bb1/2R4q/K1nrQ3/NN2b3/3P3Q/1rB3r1/2pp1nkq/1rRQ2b1 b - -",
     "2n3KR/2R1N1b1/3p4/2Np1PP1/1nBp1n2/1Q2p1n1/rN2Q1kB/r1bQ3b b - -"};

@@ -414,6 +414,45 @@ TEST(capture_search, finds_sequences_that_replay_to_known_boards) {
   }
 }
 
+// Positions of random games (their histories known, so a sequence exists),
+// each of whose sequences needs a piece to take a pawn before any pawn
+// moves: the column bound's order alone goes astray on them for millions
+// of states, the passes by distance find one in a few tens of thousands.
+// clang-format off
+reached_case const game_cases[]{
+  {"white's f-pawn crossed to d, while pieces took black's c- and e-pawns",
+   "r1b1k1nr/1p1p2p1/3P4/P1n4p/P1QPPR1b/2P3p1/8/RNB1KBN1 b Qkq -"},
+  {"black's a- and b-pawns swapped files, as did its f- and g-pawns",
+   "rn1qk2r/3n3p/3P3b/1pQ2b1P/pBp3p1/2p2p2/5K2/RN3BNR b kq -"},
+};
+// clang-format on
+
+TEST(capture_search, finds_sequences_of_games_within_a_small_limit) {
+  for (reached_case const& known : game_cases) {
+    fen_reading const reading = read_fen(known.fen);
+    ASSERT_TRUE(reading.ok()) << known.what;
+    capture_sequence sequence;
+    capture_search const search =
+        search_capture_sequence(reading.position, {.found = &sequence});
+    ASSERT_EQ(search.verdict, search_verdict::found) << known.what;
+    EXPECT_LT(search.nodes, 100000) << known.what;
+    EXPECT_EQ(replay_fault(sequence, model_goal_of(reading.position)), "")
+        << known.what << "\n"
+        << describe_sequence(sequence);
+  }
+}
+
+// A position an exhaustive search of the model rules out, whose narrow
+// passes (which can only find) must leave the complete search enough of
+// the limit to prove it.
+TEST(capture_search, rules_out_within_the_limit_after_the_narrow_passes) {
+  fen_reading const reading =
+      read_fen("bnq1b2k/B1P4P/3BB2q/3K1b2/r1N2q1n/R3bn1p/2r1PBp1/2Q2q2 w - -");
+  ASSERT_TRUE(reading.ok());
+  EXPECT_EQ(search_capture_sequence(reading.position).verdict,
+            search_verdict::none);
+}
+
 // Searches in turn with one memory: each must give what it gives without
 // one, though the boards share their files and counts, and differ only in
 // what the memory's key must hold.
@@ -467,7 +506,9 @@ TEST(capture_search, memory_recalls_only_the_same_search) {
         search_capture_sequence(reading.position, request);
     EXPECT_EQ(alone.verdict, test.expected) << test.what;
     EXPECT_EQ(recalled.verdict, test.expected) << test.what;
-    EXPECT_EQ(recalled.nodes, alone.nodes) << test.what;
+    // The same work, or more where the memory's found goals were tried
+    // first.
+    EXPECT_GE(recalled.nodes, alone.nodes) << test.what;
     if (test.sequence_wanted) {
       EXPECT_GT(sequence.count, 0) << test.what;
       EXPECT_EQ(replay_fault(sequence,
@@ -606,6 +647,40 @@ constexpr char const* promoted_past_g6 =
 // The goal found with the g-pawn moved has the same files and counts as the
 // one with it on g7, which a pawn that never moved makes none: a memory
 // holding the first must not find the second.
+// Positions of random games some moves apart, the later one costly to
+// search afresh: after the earlier one, the memory settles it by a short
+// search from the earlier one's goal.
+struct later_case {
+  char const* what;
+  char const* earlier;
+  char const* later;
+};
+
+// clang-format off
+later_case const later_cases[]{
+  {"seven plies on: white's c- and f-pawns took black pawns on b5 and g3",
+   "2bk1b2/2n5/r1n5/1p2p1Nr/NpP4P/BB1P2pR/5PP1/3RK3 w - -",
+   "n1bk1bn1/8/r7/1P2p1Nr/Np5P/B2P2PR/B5P1/3RK3 b - -"},
+  {"four plies on: white's a-pawn took on b4, its d-pawn a knight on c6",
+   "r3k1B1/p1pbb3/q1n1p3/1p1P2P1/8/Pp2P3/3Q4/RNB1KBNr w Q -",
+   "r3k1B1/p1pbb3/2P1p3/6P1/1P6/1p2P3/3Qq3/RNB1KBNr w Q -"},
+};
+// clang-format on
+
+TEST(capture_search, memory_follows_found_goals_some_moves_on) {
+  for (later_case const& test : later_cases) {
+    search_memory memory;
+    for (char const* const fen : {test.earlier, test.later}) {
+      fen_reading const reading = read_fen(fen);
+      ASSERT_TRUE(reading.ok()) << fen;
+      capture_search const search =
+          search_capture_sequence(reading.position, {.memory = &memory});
+      ASSERT_EQ(search.verdict, search_verdict::found) << test.what;
+      EXPECT_LT(search.nodes, 1000) << test.what << ": " << fen;
+    }
+  }
+}
+
 TEST(capture_search, memory_follows_no_goal_whose_unmoved_pawns_had_moved) {
   search_memory memory;
   for (auto const& [fen, expected] :

@@ -711,7 +711,7 @@ TEST(stage_goals, keeps_pawns_short_of_their_squares_in_the_target) {
 }
 
 TEST(stage_goals, takes_a_piece_where_the_file_can_keep_the_pawns_in_order) {
-  // The first step of this target's sequence has the b-pawn take a dark
+  // A sequence of this target whose first step has the b-pawn take a dark
   // bishop on the c-file above black's c-pawn, which may not go past c5:
   // only c7 will do, after ...c5 or ...c6, not c5 itself.
   bound_target const target = make_bound_target(position_of(
@@ -719,10 +719,18 @@ TEST(stage_goals, takes_a_piece_where_the_file_can_keep_the_pawns_in_order) {
   capture_sequence sequence;
   capture_search_request search;
   search.found = &sequence;
-  ASSERT_EQ(search_capture_sequence(target.position, search).verdict,
-            search_verdict::found);
+  auto const b_pawn_takes_a_bishop_first = [](capture_sequence const& made,
+                                              void const* /*context*/) {
+    capture_step const& step = made.steps[0];
+    return made.count > 0 && step.kind == step_kind::pawn_takes_piece &&
+           step.side == colour::white && step.from == 1 && step.to == 2 &&
+           step.taken == piece_class::dark_bishop;
+  };
+  long search_nodes = 0;
+  ASSERT_TRUE(find_accepted_sequence(target.position, search,
+                                     b_pawn_takes_a_bishop_first, nullptr,
+                                     search_nodes));
   capture_step const& first = sequence.steps[0];
-  ASSERT_EQ(first.kind, step_kind::pawn_takes_piece);
   board_position const start = standard_start();
   capture_state const before = capture_state_of(start);
   capture_state const next = after_step(before, first);

@@ -6,10 +6,12 @@
 // pieces taken by pieces, is the board's own.
 #include "capture_model.hpp"
 #include "capture_model/capture_model.hpp"
+#include "capture_search/sequence_filter.hpp"
 #include "wendle/read_fen.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <string>
@@ -57,15 +59,35 @@ TEST(step_rule, steps_as_the_plain_model_on_found_sequences) {
   int checked = 0;
   std::array<bool, 5> kinds_seen{};
   std::string line;
-  while (checked < wanted && std::getline(sample, line)) {
+  // The first sequences found, wanted of them; then, until every kind of
+  // step has come, only sequences with a kind not seen yet.
+  auto const all_seen = [&] {
+    return std::all_of(kinds_seen.begin(), kinds_seen.end(),
+                       [](bool seen) { return seen; });
+  };
+  auto const brings_a_new_kind = [](capture_sequence const& made,
+                                    void const* context) {
+    auto const& seen = *static_cast<std::array<bool, 5> const*>(context);
+    return std::any_of(made.steps.begin(), made.steps.begin() + made.count,
+                       [&](capture_step const& step) {
+                         return !seen[static_cast<std::size_t>(step.kind)];
+                       });
+  };
+  while ((checked < wanted || !all_seen()) && std::getline(sample, line)) {
     fen_reading const reading = read_fen(line.substr(0, line.find('\t')));
     if (!reading.ok()) {
       continue;
     }
     capture_sequence sequence;
-    capture_search const search = search_capture_sequence(
-        reading.position, {.limit = 20000, .found = &sequence});
-    if (search.verdict != search_verdict::found) {
+    capture_search_request const request{.limit = 20000, .found = &sequence};
+    long nodes = 0;
+    bool const found =
+        checked < wanted
+            ? search_capture_sequence(reading.position, request).verdict ==
+                  search_verdict::found
+            : find_accepted_sequence(reading.position, request,
+                                     brings_a_new_kind, &kinds_seen, nodes);
+    if (!found) {
       continue;
     }
     ++checked;
@@ -81,7 +103,7 @@ TEST(step_rule, steps_as_the_plain_model_on_found_sequences) {
                 capture_state_of(reading.position))
         << line;
   }
-  EXPECT_EQ(checked, wanted);
+  EXPECT_GE(checked, wanted);
   // The sample's sequences hold every kind of step, so the rule is held
   // against the plain model on each.
   for (std::size_t kind = 0; kind < kinds_seen.size(); ++kind) {

@@ -36,6 +36,17 @@ public:
   // rule one out, and it settles most positions whose captures are plainly
   // possible at once.
   void greedy(bool active) { greedy_ = active; }
+  // A pass whose children are tried nearest the goal's files first and,
+  // among as near ones, pieces taking pawns first (those can only come at
+  // the start or straight after a pawn lands, so a path that passes them
+  // by has no way back to them), then the most loosely bound first; on the
+  // cheap bounds alone when cheap_only. It finds most sequences of
+  // positions from games, where the column bound's order alone goes
+  // astray.
+  void by_distance(bool active, bool cheap_only) {
+    by_distance_ = active;
+    cheap_only_ = cheap_only;
+  }
   // Sequences accept refuses are passed over as if they failed; a state
   // whose search met one is not remembered as failing, since another path
   // to it is another sequence, which accept may take.
@@ -111,6 +122,8 @@ private:
   capture_sequence* found_;
   long nodes_ = 0;
   bool greedy_ = false;
+  bool by_distance_ = false;
+  bool cheap_only_ = false;
   int arena_used_ = 0;
   bool memo_ready_ = false;
   bool narrow_ = false;
@@ -213,7 +226,7 @@ bool searcher::ruled_out(search_state const& state, memo_entry const& key) {
   if (remembered(key) || remembered(bare)) {
     return true;
   }
-  if (bounds_.hopeless(state, greedy_)) {
+  if (bounds_.hopeless(state, greedy_ || (by_distance_ && cheap_only_))) {
     if (memo_ready_) {
       slot(bare) = bare;
     }
@@ -293,7 +306,8 @@ bool searcher::gather_children(search_state const& state) {
 
 // Each child from first on counted, looked at for the goal and bounded;
 // those the bounds leave are kept, with their order: the most loosely
-// bound first, nearer the goal among equals.
+// bound first, nearer the goal among equals; or, in a pass by distance,
+// nearer the goal first, pieces taking pawns first among equals.
 outcome searcher::bound_children(int first, int depth) {
   int kept = first;
   for (int index = first; index < arena_used_; ++index) {
@@ -311,7 +325,13 @@ outcome searcher::bound_children(int first, int depth) {
       continue;
     }
     if (!ruled_out(next.state, key_of(next.state))) {
-      next.order = -std::min(bounds_.slack(), 255) * 4 + next.order;
+      int const slack = std::min(bounds_.slack(), 255);
+      next.order =
+          by_distance_
+              ? next.order * 512 +
+                    (next.step.kind == step_kind::piece_takes_pawn ? 0 : 256) -
+                    slack
+              : -slack * 4 + next.order;
       (*arena_)[static_cast<std::size_t>(kept++)] = next;
     }
   }
@@ -378,59 +398,32 @@ outcome searcher::expand_in_order(search_state const& state, int depth) {
   return outcome::failed;
 }
 
-// Whether each file holds one white pawn below one black one, the start's
-// files, by whole sets: the pawns of each colour fill all eight files,
-// eight of them, and no black pawn is on or below a white one's square.
-constexpr bool on_start_files(square_set white, square_set black) {
-  auto const files_of = [](square_set pawns) {
-    for (unsigned shift = 32; shift >= 8; shift /= 2) {
-      pawns |= pawns >> shift;
-    }
-    return pawns & 0xFFU;
-  };
-  square_set at_or_below_white = white;
-  for (unsigned shift = 8; shift <= 32; shift *= 2) {
-    at_or_below_white |= at_or_below_white >> shift;
-  }
-  return count_of(white) == 8 && count_of(black) == 8 &&
-         files_of(white) == 0xFFU && files_of(black) == 0xFFU &&
-         (black & at_or_below_white) == 0;
-}
-
-static_assert(on_start_files(0xFF00U, 0x00FF000000000000U) &&
-              on_start_files(0x10EF0000U, 0x00EF001000000000U) &&
-              !on_start_files(0x00FF000000000000U, 0xFF00U) &&
-              !on_start_files(0xFF0000U, 0x00FE000000000100U));
-
-constexpr bool just_two(square_set squares) {
-  return squares != 0 && just_one(squares & (squares - 1));
-}
-
-// pieces_by_class(board, side) == start_pieces, without counting.
-constexpr bool has_start_pieces(board_position const& board, colour side) {
-  square_set const bishops = board.of(side, man_kind::bishop);
-  return just_one(board.of(side, man_kind::queen)) &&
-         just_two(board.of(side, man_kind::rook)) &&
-         just_two(board.of(side, man_kind::knight)) &&
-         just_one(bishops & light_squares) &&
-         just_one(bishops & ~light_squares);
-}
-
-static_assert(just_one(0x10) && !just_one(0) && !just_one(0x11) &&
-              just_two(0x11) && !just_two(0x10) && !just_two(0x111));
-
-// The greedy pass's share of the work.
+// The greedy pass's share of the work, and the passes by distance': on the
+// cheap bounds, then with the column bound.
 constexpr long greedy_nodes = 256;
+constexpr long by_distance_nodes = 4096;
+constexpr long bounded_by_distance_nodes = 65536;
 
-// The work a greedy pass from a goal found before may take. The positions
-// of one game come one move apart, and a move is at most one step of the
-// model, which the pass tries among the first.
+// The work a greedy pass from a goal found before may take, for each
+// capture still to make and one more. The positions of one game come some
+// moves apart, and a move is at most one step of the model, which the
+// pass tries among the first.
 constexpr long follow_nodes = 32;
 
 // Whether a greedy pass from the state of a goal the memory holds as found
 // reaches this goal; the most recent such goals first.
-bool follows_found(search_memory const& memory, memory_key const& key,
-                   long limit, searcher& search) {
+// A searcher of its own, so that the search after it does the same work,
+// and comes to the same verdict, as one without a memory; its work is
+// added to nodes. Not inlined, so that the two searchers' tables are never
+// on the stack at once.
+[[gnu::noinline]] bool follows_found(goal_facts const& goal,
+                                     capture_search_request const& request,
+                                     memory_key const& key, long& nodes) {
+  searcher search(goal, request);
+  search.narrow(true);
+  search.greedy(true);
+  search_memory const& memory = *request.memory;
+  long const limit = request.limit;
   auto const count = static_cast<int>(memory.entries.size());
   for (int back = 1; back <= count; ++back) {
     search_memory::entry const& old = memory.entries[static_cast<std::size_t>(
@@ -440,12 +433,58 @@ bool follows_found(search_memory const& memory, memory_key const& key,
         !found_state(old.goal, key, from)) {
       continue;
     }
-    search.stop_at(std::min(limit, search.nodes() + follow_nodes));
+    long const steps = 1 + from.budget[0] + from.budget[1];
+    search.stop_at(std::min(limit, search.nodes() + follow_nodes * steps));
     if (search.search(from, 0) == outcome::found) {
+      nodes = search.nodes();
       return true;
     }
   }
+  nodes = std::min(search.nodes(), limit);
   return false;
+}
+
+// The passes that can only find, then the complete search. Each of the
+// first stops at its own share of the work and leaves the rest to the
+// next: the greedy pass at greedy_nodes, the others at most a sixteenth of
+// the limit each, so that the complete search has most of it.
+// A filtered search (the planner's) wants sequences of a kind, not a
+// verdict, and its callers take them in the column bound's order, the most
+// loosely bound first: it leaves out the passes by distance and gives the
+// narrow pass the whole limit.
+outcome search_in_passes(searcher& search, search_state const& start,
+                         long limit, bool filtered) {
+  auto const pass = [&](long share) {
+    search.stop_at(std::min(limit, search.nodes() + share));
+    outcome const made = search.search(start, 0);
+    search.stop_at(limit);
+    return made == outcome::stopped && search.nodes() < limit ? outcome::failed
+                                                              : made;
+  };
+  search.narrow(true);
+  search.greedy(true);
+  outcome result = pass(greedy_nodes);
+  search.greedy(false);
+  if (result == outcome::failed && !filtered) {
+    search.narrow(true);
+    search.by_distance(true, true);
+    result = pass(std::min(by_distance_nodes, limit / 16));
+  }
+  if (result == outcome::failed && !filtered) {
+    search.narrow(true);
+    search.by_distance(true, false);
+    result = pass(std::min(bounded_by_distance_nodes, limit / 16));
+    search.by_distance(false, false);
+  }
+  if (result == outcome::failed) {
+    search.narrow(true);
+    result = pass(filtered ? limit : limit / 16);
+  }
+  if (result == outcome::failed) {
+    search.narrow(false);
+    result = search.search(start, 0);
+  }
+  return result;
 }
 
 // The search itself, for both entries below: accept null takes every
@@ -460,13 +499,8 @@ capture_search search_sequence(board_position const& board,
   // pawn below a black one and nothing can capture, so the start is the
   // only state there is.
   if (count_of(board.occupied()) == 32) {
-    bool const reached =
-        std::all_of(
-            both_colours.begin(), both_colours.end(),
-            [&](colour side) { return has_start_pieces(board, side); }) &&
-        on_start_files(board.of(colour::white, man_kind::pawn),
-                       board.of(colour::black, man_kind::pawn));
-    return {reached ? search_verdict::found : search_verdict::none, 1};
+    return {start_reached(board) ? search_verdict::found : search_verdict::none,
+            1};
   }
   goal_facts goal = goal_of(board, request);
   if (taken_by_pieces(goal, request.found)) {
@@ -490,31 +524,20 @@ capture_search search_sequence(board_position const& board,
     }
   }
   complete_goal(goal);
-  searcher search(goal, request);
-  search.filter(accept, context);
-  search.narrow(true);
-  search.greedy(true);
-  if (recalls && follows_found(*request.memory, key, request.limit, search)) {
-    capture_search const answer{search_verdict::found, search.nodes()};
+  long followed = 0;
+  if (recalls && follows_found(goal, request, key, followed)) {
+    capture_search const answer{search_verdict::found, followed};
     remember(*request.memory, key, request.limit, answer);
     return answer;
   }
-  search.stop_at(std::min(request.limit, search.nodes() + greedy_nodes));
-  outcome result = search.search(start, 0);
-  search.greedy(false);
-  search.stop_at(request.limit);
-  if (result != outcome::found) {
-    search.narrow(true);
-    result = search.search(start, 0);
-  }
-  if (result == outcome::failed) {
-    search.narrow(false);
-    result = search.search(start, 0);
-  }
+  searcher search(goal, request);
+  search.filter(accept, context);
+  outcome const result =
+      search_in_passes(search, start, request.limit, accept != nullptr);
   capture_search answer;
   // A search stopped at its limit has looked at one state more, which it
   // did not expand.
-  answer.nodes = std::min(search.nodes(), request.limit);
+  answer.nodes = std::min(search.nodes(), request.limit) + followed;
   answer.verdict = result == outcome::found    ? search_verdict::found
                    : result == outcome::failed ? search_verdict::none
                                                : search_verdict::undecided;

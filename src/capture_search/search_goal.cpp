@@ -60,6 +60,47 @@ void find_pawn_needs(goal_facts& goal) {
   }
 }
 
+// Whether each file holds one white pawn below one black one, the start's
+// files, by whole sets: the pawns of each colour fill all eight files,
+// eight of them, and no black pawn is on or below a white one's square.
+constexpr bool on_start_files(square_set white, square_set black) {
+  auto const files_of = [](square_set pawns) {
+    for (unsigned shift = 32; shift >= 8; shift /= 2) {
+      pawns |= pawns >> shift;
+    }
+    return pawns & 0xFFU;
+  };
+  square_set at_or_below_white = white;
+  for (unsigned shift = 8; shift <= 32; shift *= 2) {
+    at_or_below_white |= at_or_below_white >> shift;
+  }
+  return count_of(white) == 8 && count_of(black) == 8 &&
+         files_of(white) == 0xFFU && files_of(black) == 0xFFU &&
+         (black & at_or_below_white) == 0;
+}
+
+static_assert(on_start_files(0xFF00U, 0x00FF000000000000U) &&
+              on_start_files(0x10EF0000U, 0x00EF001000000000U) &&
+              !on_start_files(0x00FF000000000000U, 0xFF00U) &&
+              !on_start_files(0xFF0000U, 0x00FE000000000100U));
+
+constexpr bool just_two(square_set squares) {
+  return squares != 0 && just_one(squares & (squares - 1));
+}
+
+// pieces_by_class(board, side) == start_pieces, without counting.
+constexpr bool has_start_pieces(board_position const& board, colour side) {
+  square_set const bishops = board.of(side, man_kind::bishop);
+  return just_one(board.of(side, man_kind::queen)) &&
+         just_two(board.of(side, man_kind::rook)) &&
+         just_two(board.of(side, man_kind::knight)) &&
+         just_one(bishops & light_squares) &&
+         just_one(bishops & ~light_squares);
+}
+
+static_assert(just_one(0x10) && !just_one(0) && !just_one(0x11) &&
+              just_two(0x11) && !just_two(0x10) && !just_two(0x111));
+
 } // namespace
 
 goal_facts goal_of(board_position const& board,
@@ -76,6 +117,14 @@ goal_facts goal_of(board_position const& board,
     goal.pawns[index] = count_of(board.of(side, man_kind::pawn));
   }
   return goal;
+}
+
+bool start_reached(board_position const& board) {
+  return std::all_of(
+             both_colours.begin(), both_colours.end(),
+             [&](colour side) { return has_start_pieces(board, side); }) &&
+         on_start_files(board.of(colour::white, man_kind::pawn),
+                        board.of(colour::black, man_kind::pawn));
 }
 
 void complete_goal(goal_facts& goal) {

@@ -1,7 +1,7 @@
 // What the capture search aims at, worked out once from the board: the
 // goal's files and pieces, its pawns that never moved, and what the bounds
-// read of them. Also the one goal settled without a search, where pieces
-// alone took what is missing.
+// read of them. Also the goals settled without a search: the start itself,
+// and where pieces alone took what is missing.
 #pragma once
 
 #include "capture_model/capture_model.hpp"
@@ -78,6 +78,11 @@ struct goal_facts {
 // they are in every state.
 model_files without_fixed_pawns(model_files const& files, file_set fixed_bottom,
                                 file_set fixed_top);
+
+// Whether a board with nothing taken (32 men) is the model's start, the
+// only state there is with nothing taken: each file one white pawn below
+// one black one, and the start's pieces.
+bool start_reached(board_position const& board);
 
 // What the shortcuts and the memory of searches read: the files, the
 // counts and the pawns that never moved.

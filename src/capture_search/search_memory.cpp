@@ -59,15 +59,10 @@ bool found_state(memory_key const& old, memory_key const& key,
       return false;
     }
   }
-  // Only near goals are worth the try: a move of a game is one capture at
-  // most and changes two files at most.
-  int changed_files = 0;
-  for (std::size_t file = 0; file < 8; ++file) {
-    changed_files += key[file] != old[file] ? 1 : 0;
-  }
-  if (state.budget[0] + state.budget[1] > 1 || changed_files > 2) {
-    return false;
-  }
+  // A goal some moves on is worth the try as well as the next move's: the
+  // positions of one game may come some moves apart, and each move is one
+  // step of the model at most; the search from the state is given work in
+  // proportion to the captures still to make (follows_found).
   std::memcpy(state.files.data(), old.data(), 8);
   std::memcpy(state.pieces.data(), old.data() + 8, sizeof state.pieces);
   // Pieces may take any pawn first: the order the search keeps from the

@@ -1,6 +1,6 @@
 // The capture search's memory across positions (search_memory): the
 // verdicts of recent goals, and the state a goal found before stands for,
-// from which a short search may reach a goal one move of a game away.
+// from which a short search may reach a goal some moves of a game on.
 #pragma once
 
 #include "capture_search/search_goal.hpp"
