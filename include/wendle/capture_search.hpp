@@ -27,9 +27,9 @@ struct capture_search {
 // positions in turn. The positions of one game share their files and piece
 // counts over many moves (only a capture, a promotion or a pawn leaving its
 // starting square changes what the search is given), and with them the
-// verdict; and where a move changes them, the goal found for the position
-// before is a step of the model away, so a short search from it settles
-// the new one. The caller owns it, one to a thread.
+// verdict; and where moves change them, the goal found for a position
+// before is a step of the model a move away, so a short search from it
+// settles the new one. The caller owns it, one to a thread.
 struct search_memory {
   struct entry {
     // What the search depends on: files, piece counts, captures each side
