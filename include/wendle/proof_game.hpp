@@ -81,11 +81,13 @@ struct proof_game_table {
     std::int16_t quiet;
   };
   // A move waiting to be tried from the expanded position parent, with
-  // the score it is taken by (the least first).
+  // the score it is taken by (the least first) and the order among equal
+  // scores, drawn from the position it leads to.
   struct waiting {
     std::int32_t score;
     std::int32_t parent;
     std::uint16_t move;
+    std::uint16_t tie;
   };
   static constexpr std::size_t expanded_room = std::size_t{1} << 16U;
   static constexpr std::size_t waiting_room = std::size_t{1} << 20U;

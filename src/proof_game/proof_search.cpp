@@ -191,10 +191,14 @@ outcome prover::search(board_position const& position, int ply,
       extra_needed_ = std::min(extra_needed_, needed - plies_left);
     }
   }
-  // The most promising first, so that the last round ends early.
+  // The most promising first, so that the last round ends early; equal
+  // bounds by the move's bits, so that the order (and the game found) is
+  // the position's alone, not the sort's.
   std::sort(candidates.begin(), candidates.begin() + count,
             [](candidate const& first, candidate const& second) {
-              return first.bound < second.bound;
+              return first.bound != second.bound
+                         ? first.bound < second.bound
+                         : first.move.bits < second.move.bits;
             });
   for (int index = 0; index < count; ++index) {
     chess_move const move = candidates[static_cast<std::size_t>(index)].move;
