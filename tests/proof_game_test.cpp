@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -410,6 +412,41 @@ TEST(find_proof_game, proves_most_ends_of_long_random_games) {
     ++found;
   }
   EXPECT_GE(found, games / 2);
+}
+
+// A game depends on the target and the limit alone: not on what the table
+// held from the searches before, nor on which table it is, nor on how
+// many rounds those searches restarted. The ends of long random games,
+// where the best-first rounds restart with other orders of equal scores.
+TEST(find_proof_game, gives_the_same_game_whatever_came_before) {
+  random_draws draws{31337};
+  std::vector<board_position> targets;
+  for (int games = 0; games < 4; ++games) {
+    int const plies = 60 + static_cast<int>(draws.below(30));
+    targets.push_back(random_game(draws, plies).back());
+  }
+  constexpr long limit = 1000000;
+  std::vector<proof_game> first(targets.size());
+  std::transform(targets.begin(), targets.end(), first.begin(),
+                 [](board_position const& target) {
+                   return find_proof_game({target, limit, &shared_table()});
+                 });
+  auto const other = std::make_unique<proof_game_table>();
+  int found = 0;
+  for (std::size_t index = targets.size(); index-- > 0;) {
+    board_position const& target = targets[index];
+    proof_game const again = find_proof_game({target, limit, other.get()});
+    proof_game const& before = first[index];
+    EXPECT_EQ(again.outcome, before.outcome) << fen_of(target);
+    EXPECT_EQ(again.nodes, before.nodes) << fen_of(target);
+    EXPECT_EQ(pgn_of(again), pgn_of(before)) << fen_of(target);
+    if (again.outcome == proof_outcome::found) {
+      expect_proof_of(again, target, fen_of(target));
+      ++found;
+    }
+  }
+  // Games to compare, not only limits reached.
+  EXPECT_GT(found, 0);
 }
 
 // Without a table of the caller's the search keeps its own.
