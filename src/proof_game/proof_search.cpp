@@ -26,6 +26,9 @@
 // round, with equal scores taken in another order each time (drawn from
 // the target's key and the round), since a round that goes wrong among
 // ties early goes on wrong, and the orders matter more than the work.
+// Past the first rounds, every other round also counts the moves that
+// clear line pieces' ways (guide_plies::blocker_moves), which the guide
+// does not see where a search stalls a man or two short of the target.
 // Then depth-first rounds of weights 3 and 2 on the guide (the
 // only rounds left when the caller gives no table): a line is cut where weight
 // times the estimate exceeds the budget left, a budget that starts at weight
@@ -166,6 +169,8 @@ constexpr std::array<phase, 5> phases{{{1, 1, steer::bound},
 // The work of the first best-first round of a phase; each restart after
 // it has a fifth more.
 constexpr long first_restart_nodes = 50000;
+// The rounds of a phase before some count blockers (guide_plies.hpp).
+constexpr int stalled_rounds = 3;
 
 // The guide's estimate from the start at which the planner goes first.
 constexpr int plan_first_guide = 30;
@@ -261,7 +266,7 @@ outcome prover::rounds(int first_budget, long stop_at) {
 
 int prover::restarts(long stop_at) {
   long round_nodes = first_restart_nodes;
-  for (;;) {
+  for (int round = 0;; ++round) {
     long const before = nodes_;
     if (before >= stop_at) {
       return -1;
@@ -269,9 +274,12 @@ int prover::restarts(long stop_at) {
     long const round_end =
         stop_at - before <= round_nodes ? stop_at : before + round_nodes;
     std::uint64_t const order = target_key_ + restarts_++;
+    // Where the first rounds stall, every other one also counts the men
+    // in line pieces' ways.
+    bool const count_blockers = round >= stalled_rounds && round % 2 == 1;
     int const plies =
         best_first_game({memory_, round_end, most_plies_, weight_, order},
-                        target_, guide_, nodes_, line_.data());
+                        target_, guide_, count_blockers, nodes_, line_.data());
     // A round that did no work (no move from the start to try) would do
     // none the next time either.
     if (plies >= 0 || nodes_ == before) {
