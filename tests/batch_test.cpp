@@ -35,6 +35,18 @@ std::string const prove_input =
     "8/8\n"
     "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n";
 
+// Open lines of uniformly random positions whose games come from the
+// planner and the best-first rounds, where many moves wait with equal
+// scores: a game that hung on the library's heap or sort, or on the
+// thread a line ran on, would differ between builds or --jobs values.
+std::string const open_lines =
+    "b3r3/q1K3k1/1nn1BNP1/rNR4n/6B1/1BQpP1Q1/qq1Pb2N/4N2r w - -\n"
+    "q3qN2/4BR1B/pNQ5/4R1q1/N1qP1r1r/r1p4N/2qb1N2/bbk1K1R1 w - -\n"
+    "1b2kBqn/1R6/b4n1N/2n4n/2B1Pn1r/5QPn/1B3N1n/KbrN2QN b - -\n"
+    "1R2B2K/qn2PN1P/Qp1p1rrb/8/6Rn/2Rr2NQ/kNP1Q1r1/3R2q1 b - -\n"
+    "N1KB4/1N5r/bbQ3RR/4qP1R/Pp2p1r1/1P5r/k1r1NrrR/5r1B b - -\n"
+    "1RrN1R2/3k1B2/1nN3P1/q2B1b1K/n1NRp1pp/1P2rN1r/7b/1n2Rb2 b - -\n";
+
 struct batch_case {
   std::string what;
   std::string input;
@@ -167,6 +179,9 @@ std::vector<batch_case> const batch_cases{
   {"--prove in JSON: the legal and proof_game members",
    prove_input, {"--format=json", "--prove", "--proof-limit=1000"},
    read_golden("batch_prove.jsonl"), 1},
+  {"--prove on open lines: the same games on any build and at any --jobs",
+   open_lines, {"--format=json", "--prove", "--proof-limit=500000"},
+   read_golden("batch_prove_open.jsonl"), 0},
   {"--prove on an empty input: the header with its column",
    "", {"--prove"}, "#line\tfen\tverdict\treasons\twhite_pawn_captures\tblack_pawn_captures\tproof_game\n", 0},
   {"an empty input gives the header alone", "", {}, header, 0},

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,40 @@ TEST(guide_plies, sees_what_the_bound_lets_pass) {
   }
 }
 
+// The moves that clear line pieces' ways: the men strictly between a
+// piece and a target square of its kind along one of its lines, two for
+// one on its own target square, the cheapest piece for each square.
+TEST(guide_plies, counts_the_men_in_a_line_pieces_way) {
+  struct {
+    char const* now;
+    char const* target;
+    int moves;
+  } const cases[] = {
+      // The knight on a2 steps aside once, for good.
+      {"4k3/8/8/8/8/8/N7/R3K3 w - -", "4k3/8/8/8/R7/8/8/1N2K3 w - -", 1},
+      // On its own target square it steps out and back.
+      {"4k3/8/8/8/8/8/N7/R3K3 w - -", "4k3/8/8/8/R7/8/N7/4K3 w - -", 2},
+      // A bishop behind two pawns that stay, of either side.
+      {"4k3/8/8/8/8/2p5/1P6/B3K3 w - -", "4k3/8/8/8/3B4/2p5/1P6/4K3 w - -", 4},
+      // A queen's diagonal, the knight away to f1.
+      {"4k3/8/8/8/8/8/1N6/Q3K3 w - -", "4k3/8/8/8/3Q4/8/8/4KN2 w - -", 1},
+      // No line from a1 to b4: nothing in a way.
+      {"4k3/8/8/8/8/8/N7/R3K3 w - -", "4k3/8/8/8/1R6/8/N7/4K3 w - -", 0},
+      // A rook on the diagonal to its square does not count it.
+      {"4k3/8/8/8/8/8/1N6/R3K3 w - -", "4k3/8/8/8/3R4/8/1N6/4K3 w - -", 0},
+      // Each square by its cheapest rook: h4 has free lines to both.
+      {"4k3/8/8/8/7R/8/N7/R3K3 w - -", "4k3/8/8/8/R7/8/N7/4K2R w - -", 0},
+      // Black's men too, and each of its squares counted.
+      {"r3k2r/p6p/8/8/8/8/8/4K3 b - -", "4k3/8/8/r6r/8/8/p6p/4K3 b - -", 2},
+  };
+  for (auto const& example : cases) {
+    bound_target const goal = make_bound_target(position_of(example.target));
+    guide_plies const guide(goal);
+    EXPECT_EQ(guide.blocker_moves(position_of(example.now)), example.moves)
+        << example.now << " to " << example.target;
+  }
+}
+
 // The search finds a game as short as the one that made the target.
 TEST(find_proof_game, proves_the_ends_of_short_random_games) {
   random_draws draws{424242};
@@ -410,6 +446,41 @@ TEST(find_proof_game, proves_most_ends_of_long_random_games) {
     ++found;
   }
   EXPECT_GE(found, games / 2);
+}
+
+// A game depends on the target and the limit alone: not on what the table
+// held from the searches before, nor on which table it is, nor on how
+// many rounds those searches restarted. The ends of long random games,
+// where the best-first rounds restart with other orders of equal scores.
+TEST(find_proof_game, gives_the_same_game_whatever_came_before) {
+  random_draws draws{31337};
+  std::vector<board_position> targets;
+  for (int games = 0; games < 4; ++games) {
+    int const plies = 60 + static_cast<int>(draws.below(30));
+    targets.push_back(random_game(draws, plies).back());
+  }
+  constexpr long limit = 1000000;
+  std::vector<proof_game> first(targets.size());
+  std::transform(targets.begin(), targets.end(), first.begin(),
+                 [](board_position const& target) {
+                   return find_proof_game({target, limit, &shared_table()});
+                 });
+  auto const other = std::make_unique<proof_game_table>();
+  int found = 0;
+  for (std::size_t index = targets.size(); index-- > 0;) {
+    board_position const& target = targets[index];
+    proof_game const again = find_proof_game({target, limit, other.get()});
+    proof_game const& before = first[index];
+    EXPECT_EQ(again.outcome, before.outcome) << fen_of(target);
+    EXPECT_EQ(again.nodes, before.nodes) << fen_of(target);
+    EXPECT_EQ(pgn_of(again), pgn_of(before)) << fen_of(target);
+    if (again.outcome == proof_outcome::found) {
+      expect_proof_of(again, target, fen_of(target));
+      ++found;
+    }
+  }
+  // Games to compare, not only limits reached.
+  EXPECT_GT(found, 0);
 }
 
 // Without a table of the caller's the search keeps its own.

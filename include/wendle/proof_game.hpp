@@ -81,11 +81,13 @@ struct proof_game_table {
     std::int16_t quiet;
   };
   // A move waiting to be tried from the expanded position parent, with
-  // the score it is taken by (the least first).
+  // the score it is taken by (the least first) and the order among equal
+  // scores, drawn from the position it leads to.
   struct waiting {
     std::int32_t score;
     std::int32_t parent;
     std::uint16_t move;
+    std::uint16_t tie;
   };
   static constexpr std::size_t expanded_room = std::size_t{1} << 16U;
   static constexpr std::size_t waiting_room = std::size_t{1} << 20U;
@@ -131,9 +133,10 @@ struct proof_game {
 // first with three quarters of the limit: it plays the capture sequence
 // the capture search finds step by step, then brings the men home. Then,
 // with what is left: first the shortest game, by iterative deepening on an
-// admissible bound of the plies left, within three sixteenths of it; past
+// admissible bound of the plies left, within a sixteenth of it; past
 // that, rounds that accept a longer game (at most most_plies all the same):
-// best-first ones (only with the caller's table), then depth-first ones. A game
+// best-first ones (only with the caller's table), restarted with more work
+// and another order of equal scores each time, then depth-first ones. A game
 // is found only if it holds no fivefold repetition and no 150 plies without a
 // capture or a pawn move. none_within_plies (from the shortest-game rounds
 // only) says nothing of longer games, so it is no proof that the target is

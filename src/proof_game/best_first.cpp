@@ -18,8 +18,9 @@ public:
   static constexpr bool counts_every_move = false;
   static constexpr bool quiet_run_bars_goal = false;
 
-  target_goal(bound_target const& target, guide_plies& guide)
-      : target_(target), guide_(guide) {}
+  target_goal(bound_target const& target, guide_plies& guide,
+              bool count_blockers)
+      : target_(target), guide_(guide), count_blockers_(count_blockers) {}
 
   [[nodiscard]] bool reached(chess_move /*move*/,
                              board_position const& after) const {
@@ -29,20 +30,29 @@ public:
                                    chess_move /*move*/) {
     return true;
   }
-  int estimate(board_position const& after) { return guide_(after); }
+  // With count_blockers, each move that clears a line piece's way counts
+  // two plies, one of each side, as every other move of the guide does.
+  int estimate(board_position const& after) {
+    int const plies = guide_(after);
+    return count_blockers_ && plies < unreachable_plies
+               ? plies + 2 * guide_.blocker_moves(after)
+               : plies;
+  }
   static void waiting(int /*parent*/, chess_move /*move*/,
                       board_position const& /*after*/, int /*estimate*/) {}
 
 private:
   bound_target const& target_;
   guide_plies& guide_;
+  bool count_blockers_;
 };
 
 } // namespace
 
 int best_first_game(best_first_run const& run, bound_target const& target,
-                    guide_plies& guide, long& nodes, chess_move* line) {
-  target_goal goal(target, guide);
+                    guide_plies& guide, bool count_blockers, long& nodes,
+                    chess_move* line) {
+  target_goal goal(target, guide, count_blockers);
   best_first_search<target_goal> search(run, goal, nodes);
   return search.search({standard_start(), 0, 0}, line);
 }

@@ -17,7 +17,10 @@ namespace wendle {
 // position and has fewer than 150 plies in a row without a capture or a pawn
 // move but where its last move brings them to 150, which the caller's check of
 // the game against the rules catches.
+// With count_blockers the estimate is the guide's plus the plies that
+// clear line pieces' ways (guide_plies::blocker_moves).
 int best_first_game(best_first_run const& run, bound_target const& target,
-                    guide_plies& guide, long& nodes, chess_move* line);
+                    guide_plies& guide, bool count_blockers, long& nodes,
+                    chess_move* line);
 
 } // namespace wendle

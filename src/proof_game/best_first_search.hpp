@@ -31,7 +31,18 @@ struct best_first_run {
   long stop_at;   // the work done at which the search gives up
   int most_plies; // no line is longer
   int weight;
+  // Which order equal scores are taken in: each value another, each a
+  // function of the positions alone.
+  std::uint64_t order = 0;
 };
+
+// The rank among equal scores of the position of key, in the order named:
+// well spread, so that a new order shuffles the ties anew.
+constexpr std::uint16_t tie_of(std::uint64_t key, std::uint64_t order) {
+  return static_cast<std::uint16_t>(
+      position_key_detail::mixed(key ^ position_key_detail::mixed(order)) >>
+      48U);
+}
 
 // Where a search starts: the position, the plies of the game before it and
 // the plies since the last capture or pawn move there.
@@ -151,7 +162,8 @@ bool best_first_search<Goal>::look_at(int index,
   }
   int const estimate = goal_.estimate(after);
   if (estimate < unreachable_plies) {
-    store_.wait(ply - first_ply_ + run_.weight * estimate, index, move);
+    store_.wait(ply - first_ply_ + run_.weight * estimate,
+                tie_of(position_key(after), run_.order), index, move);
     goal_.waiting(index, move, after, estimate);
   }
   return false;

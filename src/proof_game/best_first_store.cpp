@@ -11,9 +11,22 @@ namespace {
 
 using waiting = proof_game_table::waiting;
 
-// The heap's order: the least score on top.
+// The heap's order: the least score on top; of equal scores, the least
+// tie (drawn from the position the move leads to), then the move from the
+// position expanded last, then the least move bits. No two waiting moves
+// share parent and move, so the order is total: the heap's top never
+// depends on how the library builds the heap.
 constexpr bool later(waiting const& first, waiting const& second) {
-  return first.score > second.score;
+  if (first.score != second.score) {
+    return first.score > second.score;
+  }
+  if (first.tie != second.tie) {
+    return first.tie > second.tie;
+  }
+  if (first.parent != second.parent) {
+    return first.parent < second.parent;
+  }
+  return first.move > second.move;
 }
 
 } // namespace
@@ -61,8 +74,9 @@ bool best_first_store::seen(std::uint64_t key) const {
   }
 }
 
-void best_first_store::wait(int score, int parent, chess_move move) {
-  table_.waiting_moves[waiting_count_++] = {score, parent, move.bits};
+void best_first_store::wait(int score, std::uint16_t tie, int parent,
+                            chess_move move) {
+  table_.waiting_moves[waiting_count_++] = {score, parent, move.bits, tie};
   std::push_heap(
       table_.waiting_moves.begin(),
       table_.waiting_moves.begin() + static_cast<long>(waiting_count_), later);

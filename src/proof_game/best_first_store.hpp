@@ -39,8 +39,9 @@ public:
     return waiting_count_ == table_.waiting_moves.size();
   }
   // Puts move from the expanded position parent on the heap (the least
-  // score comes out first); there must be room.
-  void wait(int score, int parent, chess_move move);
+  // score comes out first, of equal scores the least tie); there must be
+  // room.
+  void wait(int score, std::uint16_t tie, int parent, chess_move move);
   // Takes the next position to expand off the heap, by score, passing
   // those expanded already; false when none is left or the memory is full.
   bool next_expanded(int& index);

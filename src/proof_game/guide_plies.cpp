@@ -231,6 +231,39 @@ int victim_moves(board_position const& now, square_set spare, colour side,
   return best;
 }
 
+// The men of now that stand on a target square of a man like them.
+square_set placed_men(board_position const& now, board_position const& target) {
+  square_set placed = 0;
+  for (colour const side : both_colours) {
+    for (int kind = 0; kind < kind_count; ++kind) {
+      placed |= now.of(side, kind_at(kind)) & target.of(side, kind_at(kind));
+    }
+  }
+  return placed;
+}
+
+// The moves that clear the line from a line piece of kind on from to
+// square in now: each man between steps aside, one on placed out and
+// back; -1 where no line of the kind joins the two.
+int clearing_moves(man_kind kind, board_square from, board_square square,
+                   board_position const& now, square_set placed) {
+  bool const straight = board_rank(from) == board_rank(square) ||
+                        board_file(from) == board_file(square);
+  bool const diagonal = !straight && (attacks(man_kind::bishop, from, 0) &
+                                      square_bit(square)) != 0;
+  if ((straight && kind == man_kind::bishop) ||
+      (diagonal && kind == man_kind::rook) || (!straight && !diagonal)) {
+    return -1;
+  }
+  // Each end's line towards the other, stopped by it: what they share is
+  // what lies between.
+  square_set const between =
+      line_attacks(square_bit(square), from, straight, diagonal) &
+      line_attacks(square_bit(from), square, straight, diagonal) &
+      now.occupied();
+  return count_of(between) + count_of(between & placed);
+}
+
 constexpr std::uint8_t rights_of(colour side) {
   return side == colour::white ? (white_kingside | white_queenside)
                                : (black_kingside | black_queenside);
@@ -425,6 +458,32 @@ int guide_plies::castling_saves(board_position const& now, colour side,
            (rook_served ? 1 : 0);
   };
   return std::max({0, wing(true), wing(false)});
+}
+
+int guide_plies::blocker_moves(board_position const& now) const {
+  square_set const placed = placed_men(now, target_->position);
+  int total = 0;
+  for (colour const side : both_colours) {
+    for (man_kind const kind :
+         {man_kind::queen, man_kind::rook, man_kind::bishop}) {
+      square_set const wanted = target_->position.of(side, kind);
+      square_set const movers = now.of(side, kind) & ~wanted;
+      for (square_set left = wanted & ~now.of(side, kind); left != 0;
+           left &= left - 1) {
+        board_square const square = std::countr_zero(left);
+        int least = -1;
+        for (square_set men = movers; men != 0 && least != 0; men &= men - 1) {
+          int const moves =
+              clearing_moves(kind, std::countr_zero(men), square, now, placed);
+          if (moves >= 0 && (least < 0 || moves < least)) {
+            least = moves;
+          }
+        }
+        total += std::max(least, 0);
+      }
+    }
+  }
+  return total;
 }
 
 int guide_plies::operator()(board_position const& now) {

@@ -23,6 +23,14 @@ public:
 
   // The estimate, or unreachable_plies where it sees no game.
   int operator()(board_position const& now);
+  // The moves that clear the way of line pieces one move, on an empty
+  // board, from a target square of their kind: of the men between a piece
+  // and the square (the cheapest piece for each square), one that stands
+  // on its own target square steps out and back, two moves, any other
+  // steps aside, one. The guide's routes go through men, so where a search
+  // stalls short of the target with a piece shut off its square, this is
+  // what it does not see.
+  [[nodiscard]] int blocker_moves(board_position const& now) const;
 
 private:
   // For each target man (white's, then black's, in bound_target order),

@@ -22,7 +22,14 @@
 // that is no bound but sees far more: men matched one to one, routes round
 // the pawns already home, the captures pawns need and the men to be taken
 // there. Two of them, with weights 5 and 2, as each finds games the other
-// misses. Then depth-first rounds of weights 3 and 2 on the guide (the
+// misses; each restarts, from a small share of work growing by a fifth a
+// round, with equal scores taken in another order each time (drawn from
+// the target's key and the round), since a round that goes wrong among
+// ties early goes on wrong, and the orders matter more than the work.
+// Past the first rounds, every other round also counts the moves that
+// clear line pieces' ways (guide_plies::blocker_moves), which the guide
+// does not see where a search stalls a man or two short of the target.
+// Then depth-first rounds of weights 3 and 2 on the guide (the
 // only rounds left when the caller gives no table): a line is cut where weight
 // times the estimate exceeds the budget left, a budget that starts at weight
 // times the start's estimate and grows each round to the least value a cut line
@@ -75,7 +82,8 @@ public:
          table_entry* table, std::size_t size)
       : target_(make_bound_target(request.target)), guide_(target_),
         memory_(request.table), planner_(planner), limit_(request.limit),
-        table_(table), mask_(size - 1) {
+        table_(table), mask_(size - 1),
+        target_key_(position_key(request.target)) {
     clear_table();
   }
 
@@ -92,6 +100,11 @@ private:
   // one finds a game or the work runs out; stopped in that case, failed
   // where the shortest-game rounds rule out every game within most_plies.
   outcome phases_in_turn(int start_bound, int start_guide);
+  // Best-first rounds of the phase's weight until one finds a game (its
+  // plies returned) or nodes_ reaches stop_at (-1): the first with
+  // first_restart_nodes of work, each next with a fifth more, and each
+  // taking equal scores in another order.
+  int restarts(long stop_at);
   void clear_table() {
     std::fill(table_, table_ + mask_ + 1, table_entry{0, -1});
   }
@@ -126,6 +139,10 @@ private:
   table_entry* table_;
   std::size_t mask_;
   int found_plies_ = 0;
+  // The orders of the best-first rounds: the target's key plus the rounds
+  // before, so that every game found is the target's and the limit's alone.
+  std::uint64_t target_key_;
+  std::uint64_t restarts_ = 0;
   std::array<chess_move, most_proof_plies> line_{};
   std::array<std::uint64_t, most_proof_plies + 1> keys_{};
 };
@@ -134,18 +151,26 @@ private:
 // ones of several weights, each up to its share of the work limit in
 // sixteenths (what one leaves goes to the next). Different weights reach
 // different targets: a low one finds games that need detours, a high one
-// games that need a long straight run.
+// games that need a long straight run. The shortest-game rounds find
+// nearly all their games within a sixteenth; past it, the best-first
+// restarts find far more for the same work.
 enum class steer : std::uint8_t { bound, guide, best_first };
 struct phase {
   int weight;
   long sixteenths;
   steer by;
 };
-constexpr std::array<phase, 5> phases{{{1, 3, steer::bound},
-                                       {5, 7, steer::best_first},
+constexpr std::array<phase, 5> phases{{{1, 1, steer::bound},
+                                       {5, 9, steer::best_first},
                                        {2, 4, steer::best_first},
                                        {3, 1, steer::guide},
                                        {2, 1, steer::guide}}};
+
+// The work of the first best-first round of a phase; each restart after
+// it has a fifth more.
+constexpr long first_restart_nodes = 50000;
+// The rounds of a phase before some count blockers (guide_plies.hpp).
+constexpr int stalled_rounds = 3;
 
 // The guide's estimate from the start at which the planner goes first.
 constexpr int plan_first_guide = 30;
@@ -191,10 +216,14 @@ outcome prover::search(board_position const& position, int ply,
       extra_needed_ = std::min(extra_needed_, needed - plies_left);
     }
   }
-  // The most promising first, so that the last round ends early.
+  // The most promising first, so that the last round ends early; equal
+  // bounds by the move's bits, so that the order (and the game found) is
+  // the position's alone, not the sort's.
   std::sort(candidates.begin(), candidates.begin() + count,
             [](candidate const& first, candidate const& second) {
-              return first.bound < second.bound;
+              return first.bound != second.bound
+                         ? first.bound < second.bound
+                         : first.move.bits < second.move.bits;
             });
   for (int index = 0; index < count; ++index) {
     chess_move const move = candidates[static_cast<std::size_t>(index)].move;
@@ -235,6 +264,31 @@ outcome prover::rounds(int first_budget, long stop_at) {
   return outcome::failed;
 }
 
+int prover::restarts(long stop_at) {
+  long round_nodes = first_restart_nodes;
+  for (int round = 0;; ++round) {
+    long const before = nodes_;
+    if (before >= stop_at) {
+      return -1;
+    }
+    long const round_end =
+        stop_at - before <= round_nodes ? stop_at : before + round_nodes;
+    std::uint64_t const order = target_key_ + restarts_++;
+    // Where the first rounds stall, every other one also counts the men
+    // in line pieces' ways.
+    bool const count_blockers = round >= stalled_rounds && round % 2 == 1;
+    int const plies =
+        best_first_game({memory_, round_end, most_plies_, weight_, order},
+                        target_, guide_, count_blockers, nodes_, line_.data());
+    // A round that did no work (no move from the start to try) would do
+    // none the next time either.
+    if (plies >= 0 || nodes_ == before) {
+      return plies;
+    }
+    round_nodes += round_nodes / 5;
+  }
+}
+
 outcome prover::phases_in_turn(int start_bound, int start_guide) {
   outcome result = outcome::stopped;
   long share = 0;
@@ -253,8 +307,7 @@ outcome prover::phases_in_turn(int start_bound, int start_guide) {
                     : first + room / 16 * share + room % 16 * share / 16;
     if (next.by == steer::best_first) {
       if (memory_ != nullptr) {
-        found_plies_ = best_first_game({memory_, stop_at, most_plies_, weight_},
-                                       target_, guide_, nodes_, line_.data());
+        found_plies_ = restarts(stop_at);
         result = found_plies_ >= 0 ? outcome::found : outcome::stopped;
       }
       continue;
