@@ -156,11 +156,16 @@ bool clearly_free(board_position const& board) {
   return free >= 3;
 }
 
+// Not where the en-passant square names the move: the position before it
+// is the board with one pawn back on its start square, which the cheap
+// checks of the first look judge already, and whose whole analysis would
+// nearly always be the board's again; such lines are common in real play,
+// which the rule never proves impossible. A cost of reach only.
 bool forced(board_position const& board, position_analysis const& analysis) {
-  if (analysis.checkers != 0 || analysis.just_stepped() != no_square) {
+  if (analysis.checkers != 0) {
     return true;
   }
-  if (clearly_free(board)) {
+  if (analysis.just_stepped() != no_square || clearly_free(board)) {
     return false;
   }
   move_tally tally;
