@@ -26,12 +26,13 @@
 //    side to move, castling rights and en-passant square included.
 //
 // The plan is tried twice: first, with at most half the work, with no step
-// giving check; then, with the work left, with steps that may give a check
-// the other side can answer by a quiet move, and a home stage that steers
-// round boards where a king is shut out of its square. Where the second
-// stops at a step, up to four more tries follow other sequences the ranks
-// fit, each different from every one that failed within the steps up to
-// where it stopped.
+// giving check; then with steps that may give a check the other side can
+// answer by a quiet move, and a home stage that steers round boards where
+// a king is shut out of its square. Where the ranks fit, the second has
+// half the work left, and where it fails too, up to six more tries follow
+// other sequences the ranks fit (tried_sequences.hpp), each different from
+// every one that failed up to where it failed: at a step, or in the home
+// stages where its steps were all made.
 //
 // Every move comes from the legal move generator, so the game is legal
 // move by move; it is replayed all the same, checked against the rules that
@@ -49,6 +50,7 @@
 #include "planner/plan_routes.hpp"
 #include "planner/plan_search.hpp"
 #include "planner/plan_stages.hpp"
+#include "planner/tried_sequences.hpp"
 #include "proof_game/best_first_store.hpp"
 #include "proof_game/game_rules.hpp"
 #include "wendle/capture_search.hpp"
@@ -134,6 +136,10 @@ private:
   sequence_limits ranks_{};
   // The step at which the try running stopped, -1 where none did.
   int failed_step_ = -1;
+  // The work done at which a try with half the work left stops.
+  [[nodiscard]] long half_left() const {
+    return nodes_ + (request_.stop_at - nodes_) / 2;
+  }
   // The work a search for a sequence may take: its default, or the work
   // left where that is less.
   [[nodiscard]] long sequence_limit() const {
@@ -406,43 +412,6 @@ bool leads_to(capture_sequence const& sequence, board_position const& target) {
   return after_piece_captures(state, sequence) == capture_state_of(target);
 }
 
-constexpr int most_other_sequences = 4;
-
-// A sequence the ranks fit that is none of those failed in their first
-// steps.
-struct other_sequence {
-  board_position const* target = nullptr;
-  std::array<capture_sequence, most_other_sequences> failed{};
-  // Each failed sequence's steps up to the one that failed.
-  std::array<int, most_other_sequences> steps{};
-  int count = 0;
-};
-
-bool starts_as(capture_sequence const& found, capture_sequence const& failed,
-               int steps) {
-  if (found.count < steps) {
-    return false;
-  }
-  for (int index = 0; index < steps; ++index) {
-    if (found.steps[static_cast<std::size_t>(index)] !=
-        failed.steps[static_cast<std::size_t>(index)]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool other_fitting(capture_sequence const& found, void const* context) {
-  auto const& other = *static_cast<other_sequence const*>(context);
-  for (int index = 0; index < other.count; ++index) {
-    auto const slot = static_cast<std::size_t>(index);
-    if (starts_as(found, other.failed[slot], other.steps[slot])) {
-      return false;
-    }
-  }
-  return ranks_fit(found, *other.target);
-}
-
 int planner::try_plan(capture_sequence const& sequence, step_checks given,
                       long stop_at) {
   game_ = game_so_far{};
@@ -496,40 +465,37 @@ int planner::run() {
   // different squares when a step may give check, and which board lets
   // them home is not known beforehand (each try finds games the other
   // misses).
-  long const first_stop = nodes_ + (request_.stop_at - nodes_) / 2;
-  int plies = try_plan(sequence, step_checks::none, first_stop);
-  if (plies < 0) {
-    plies = try_plan(sequence, step_checks::answerable, request_.stop_at);
-  }
-  // Where the second stopped at a step, the sequence may be what fails:
-  // more tries, each with the work left, follow others the ranks fit, none
-  // the same as one that failed up to the step it stopped at.
-  // A game found is replayed whichever sequence it followed, so the choice
-  // of sequence bears on which games are found, never on a verdict.
-  if (plies >= 0 || !ranks_fit_) {
+  int plies = try_plan(sequence, step_checks::none, half_left());
+  if (plies >= 0) {
     return plies;
   }
-  other_sequence other;
-  other.target = &target_.position;
-  while (failed_step_ >= 0 && other.count < most_other_sequences &&
-         nodes_ < request_.stop_at) {
-    auto const slot = static_cast<std::size_t>(other.count++);
-    other.failed[slot] = sequence;
-    other.steps[slot] = failed_step_ + 1;
+  if (!ranks_fit_) {
+    return try_plan(sequence, step_checks::answerable, request_.stop_at);
+  }
+  // Where the ranks fit, the sequence may be what fails, at a step or in
+  // the home stages that follow its board: the second try has half the
+  // work left, and more tries follow other sequences the ranks fit, none
+  // the same as one that failed up to where it failed, each with half the
+  // work left and the last with all of it. A game found is replayed
+  // whichever sequence it followed, so the choice of sequence bears on
+  // which games are found, never on a verdict.
+  plies = try_plan(sequence, step_checks::answerable, half_left());
+  tried_sequences tried;
+  tried.target = &target_.position;
+  while (plies < 0 && !tried.full() && nodes_ < request_.stop_at) {
+    tried.add(sequence, failed_step_);
     search.limit = sequence_limit();
     bool const found = find_accepted_sequence(target_.position, search,
-                                              other_fitting, &other, spent);
+                                              untried_fitting, &tried, spent);
     nodes_ += spent;
     if (!found || !leads_to(sequence, target_.position) ||
         nodes_ >= request_.stop_at) {
       return -1;
     }
-    plies = try_plan(sequence, step_checks::answerable, request_.stop_at);
-    if (plies >= 0) {
-      return plies;
-    }
+    plies = try_plan(sequence, step_checks::answerable,
+                     tried.full() ? request_.stop_at : half_left());
   }
-  return -1;
+  return plies;
 }
 
 // The game as played, checked again from the start.
