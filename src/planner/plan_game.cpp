@@ -34,6 +34,10 @@
 // every one that failed up to where it failed: at a step, or in the home
 // stages where its steps were all made.
 //
+// Where the target's last move must be a capture or a promotion, which no
+// home stage makes, the last move is fixed first (last_move_plan.hpp) and
+// the plan is for the position before it.
+//
 // Every move comes from the legal move generator, so the game is legal
 // move by move; it is replayed all the same, checked against the rules that
 // end a game (keeps_game_rules) and against the target, and a game that
@@ -45,6 +49,7 @@
 #include "capture_search/sequence_filter.hpp"
 #include "core/attacks.hpp"
 #include "moves/play_move.hpp"
+#include "planner/last_move_plan.hpp"
 #include "planner/plan_model.hpp"
 #include "planner/plan_ranks.hpp"
 #include "planner/plan_routes.hpp"
@@ -508,12 +513,40 @@ bool planner::replays() const {
          keeps_game_rules(line_, game_.plies);
 }
 
-} // namespace
-
-int plan_proof_game(plan_request const& request, bound_target const& target,
-                    long& nodes, chess_move* line) {
+// The plan by stages alone, for the target or for the position before its
+// last move.
+int plan_by_stages(plan_request const& request, bound_target const& target,
+                   long& nodes, chess_move* line) {
   planner plan(request, target, nodes, line);
   return plan.run();
+}
+
+} // namespace
+
+// Where the last move must be a capture or a promotion, the stages, whose
+// last makes neither, cannot end on the target: the last move is fixed
+// first. Where it may be a pawn move too, the home stage can make that
+// move, so the stages go first with half the work.
+int plan_proof_game(plan_request const& request, bound_target const& target,
+                    long& nodes, chess_move* line) {
+  if (target.hopeless || request.memory == nullptr) {
+    return -1;
+  }
+  switch (needed_last_move(target.position)) {
+  case last_move_need::any_move:
+    break;
+  case last_move_need::capture_or_promotion:
+    return plan_through_last_move(request, target, nodes, line, plan_by_stages);
+  case last_move_need::pawn_move_or_capture: {
+    plan_request half = request;
+    half.stop_at = nodes + (request.stop_at - nodes) / 2;
+    int const plies = plan_by_stages(half, target, nodes, line);
+    return plies >= 0 ? plies
+                      : plan_through_last_move(request, target, nodes, line,
+                                               plan_by_stages);
+  }
+  }
+  return plan_by_stages(request, target, nodes, line);
 }
 
 } // namespace wendle
