@@ -11,6 +11,7 @@
 #include "planner/plan_routes.hpp"
 #include "planner/plan_search.hpp"
 #include "planner/plan_stages.hpp"
+#include "planner/tried_sequences.hpp"
 #include "proof_game/game_rules.hpp"
 #include "proof_game/plies_bound.hpp"
 #include "proof_replay.hpp"
@@ -441,6 +442,65 @@ TEST(plan_ranks, the_search_goes_past_sequences_the_filter_refuses) {
       nodes));
   EXPECT_EQ(search_capture_sequence(target, request).verdict,
             search_verdict::found);
+}
+
+// The sequences tried refuse the next one the search finds only as far as
+// they failed: a sequence whose steps were all made is refused alone, one
+// that stopped at a step refuses every sequence with the same steps up to
+// that one. Each next one found fits the ranks and leads to the target.
+TEST(tried_sequences, refuse_the_sequences_as_far_as_they_failed) {
+  board_position const target = position_of(
+      "2n1rBN1/8/pn1q1P1p/P3p3/QQbk1q1q/Q1b2r1R/p3P2b/2K1RNR1 w - -");
+  auto const next_after = [&](tried_sequences const& tried,
+                              capture_sequence& found) {
+    capture_search_request request;
+    request.found = &found;
+    long nodes = 0;
+    return find_accepted_sequence(target, request, untried_fitting, &tried,
+                                  nodes);
+  };
+  auto const same_steps = [](capture_sequence const& tried_one,
+                             capture_sequence const& found, int steps) {
+    return std::equal(tried_one.steps.begin(), tried_one.steps.begin() + steps,
+                      found.steps.begin());
+  };
+  tried_sequences tried;
+  tried.target = &target;
+  capture_sequence first;
+  ASSERT_TRUE(next_after(tried, first));
+  ASSERT_GT(first.count, 2);
+  EXPECT_TRUE(ranks_fit(first, target));
+  // Its steps all made: the next differs from it, and may share any steps.
+  tried.add(first, -1);
+  capture_sequence second;
+  ASSERT_TRUE(next_after(tried, second));
+  EXPECT_TRUE(ranks_fit(second, target));
+  EXPECT_FALSE(second.count == first.count &&
+               same_steps(first, second, first.count) &&
+               second.by_pieces == first.by_pieces);
+  // Stopped at its second step: the next differs in its first two steps
+  // from it, and from the second, which failed as a whole.
+  tried_sequences stopped;
+  stopped.target = &target;
+  stopped.add(first, 1);
+  stopped.add(second, -1);
+  capture_sequence third;
+  ASSERT_TRUE(next_after(stopped, third));
+  EXPECT_FALSE(third.count >= 2 && same_steps(first, third, 2));
+  EXPECT_FALSE(third.count == second.count &&
+               same_steps(second, third, second.count) &&
+               third.by_pieces == second.by_pieces);
+  capture_state state = capture_state_of(standard_start());
+  for (int index = 0; index < third.count; ++index) {
+    state = after_step(state, third.steps[static_cast<std::size_t>(index)]);
+  }
+  EXPECT_EQ(after_piece_captures(state, third), capture_state_of(target));
+  // A full list takes no more.
+  while (!stopped.full()) {
+    stopped.add(third, -1);
+  }
+  stopped.add(first, -1);
+  EXPECT_EQ(stopped.count, most_tried_sequences);
 }
 
 TEST(plan_routes, match_the_empty_board_without_walls) {
