@@ -5,6 +5,7 @@
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
+#include "planner/placing_order.hpp"
 #include "planner/plan_game.hpp"
 #include "planner/plan_model.hpp"
 #include "planner/plan_ranks.hpp"
@@ -647,6 +648,72 @@ chess_move legal_move(board_position const& position, board_square from,
 
 // A placing stage ends with its men on their squares and every man placed
 // before still on his, and with a side to move that has a quiet move.
+// The placing order: each side's pawns first, the furthest advanced
+// first; no king, nor the pawn that checks in the target, which the last
+// stage places.
+TEST(placing_order, puts_pawns_first_the_furthest_first_and_leaves_kings) {
+  bound_target const target =
+      make_bound_target(position_of("4k2r/3P4/8/3p4/8/2P5/6p1/RN2K3 b - -"));
+  placing_order const order = order_of_placing(target);
+  ASSERT_EQ(order.counts[0], 3); // c3, then the rook and the knight
+  ASSERT_EQ(order.counts[1], 3); // g2, d5, then the rook
+  auto const square_of = [&](int side, int place) {
+    return static_cast<int>(order
+                                .men[static_cast<std::size_t>(side)]
+                                    [static_cast<std::size_t>(place)]
+                                .man.square);
+  };
+  EXPECT_EQ(square_of(0, 0), 18); // c3: d7, which checks, is left out
+  EXPECT_EQ(square_of(1, 0), 14); // g2
+  EXPECT_EQ(square_of(1, 1), 35); // d5
+  EXPECT_EQ(square_of(1, 2), 63); // h8
+  for (int side = 0; side < 2; ++side) {
+    for (int place = 0; place < order.counts[static_cast<std::size_t>(side)];
+         ++place) {
+      EXPECT_NE(order
+                    .men[static_cast<std::size_t>(side)]
+                        [static_cast<std::size_t>(place)]
+                    .man.kind,
+                man_kind::king);
+    }
+  }
+}
+
+// The first stage of a split home stage: many men of both sides brought to
+// their squares in one stage, the game replayed to a board with each on
+// his square.
+TEST(plan_search, places_many_men_in_one_stage) {
+  using wanted_man = placing_goal::wanted_man;
+  board_position const start = standard_start();
+  bound_target const target = make_bound_target(position_of(
+      "r1bqkb1r/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPP1PPP/R1BQKB1R w KQkq -"));
+  std::array<wanted_man, 6> const wanted{{
+      {colour::white, {28, man_kind::pawn}},
+      {colour::white, {18, man_kind::knight}},
+      {colour::white, {21, man_kind::knight}},
+      {colour::black, {36, man_kind::pawn}},
+      {colour::black, {42, man_kind::knight}},
+      {colour::black, {45, man_kind::knight}},
+  }};
+  placing_goal goal(target, wanted.data(), static_cast<int>(wanted.size()), 0);
+  EXPECT_GT(goal.estimate(start), 0);
+  std::array<chess_move, most_proof_plies> line{};
+  long nodes = 0;
+  int const plies =
+      plan_search({&shared_table(), 200000, 0, most_proof_plies, 0, 4}, start,
+                  goal, nodes, line.data());
+  ASSERT_GT(plies, 0);
+  board_position last;
+  ASSERT_TRUE(replays(start, line.data(), 0, plies, last));
+  for (wanted_man const& each : wanted) {
+    EXPECT_NE(last.of(each.side, each.man.kind) &
+                  square_bit(static_cast<board_square>(each.man.square)),
+              0U)
+        << static_cast<int>(each.man.square);
+  }
+  EXPECT_EQ(goal.estimate(last), 0);
+}
+
 TEST(plan_search, places_men_and_leaves_those_placed_before_in_place) {
   using placed_men = placing_goal::placed_men;
   constexpr board_square square_a1 = 0;

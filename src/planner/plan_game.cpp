@@ -19,7 +19,9 @@
 //    out: in one stage under the proof-game search's guide (its searches each
 //    from the position nearest the target that the search before reached, so
 //    that no one search fills its memory round one position), or where that
-//    stalls, from the board it stalled on, a pair of men (one a side) a stage
+//    stalls, split in two: the first half of each side's men in the placing
+//    order in one stage, then the home stage again from there; where that
+//    stalls too, from the board reached, a pair of men (one a side) a stage
 //    with the men already placed as walls (or free to step aside and back
 //    where the pair cannot be placed so), then the kings and the side to move
 //    in a last stage under the guide. The home stages end only on the target,
@@ -50,6 +52,7 @@
 #include "core/attacks.hpp"
 #include "moves/play_move.hpp"
 #include "planner/last_move_plan.hpp"
+#include "planner/placing_order.hpp"
 #include "planner/plan_model.hpp"
 #include "planner/plan_ranks.hpp"
 #include "planner/plan_routes.hpp"
@@ -125,6 +128,7 @@ private:
   // stage. False only where the work has run out.
   bool place_pair(placing_goal::wanted_man const* pair, int count,
                   square_set& placed);
+  bool halves(home_goal& home);
   bool homecoming();
 
   plan_request request_;
@@ -261,100 +265,18 @@ bool planner::piece_captures(capture_sequence const& sequence) {
   return true;
 }
 
-// The order men are placed in: pawns first, the furthest advanced first
-// (a pawn below another on its file cannot go first); then the pieces, by
-// peeling the target: the piece that reaches most squares from its own
-// square with the pawns and every piece not yet peeled in place is placed
-// last of those left, and so on. A piece peeled late stands where few ways
-// lead once the men round it stand (a rook on h1 behind its knight on g1
-// is placed before the knight), so it is placed while the board is open.
-// Kings last of all, in the home stage, so that they are never in the way
-// of a route and step out of any check on the way. The ranks are each
-// target man's, in bound_target order; lower goes first.
-std::array<std::array<int, 16>, 2> placing_ranks(bound_target const& target) {
-  std::array<std::array<int, 16>, 2> ranks{};
-  square_set const pawns = target.position.of(colour::white, man_kind::pawn) |
-                           target.position.of(colour::black, man_kind::pawn);
-  square_set left = 0;
-  for (colour const side : both_colours) {
-    auto const index = static_cast<std::size_t>(index_of(side));
-    for (int man = 0; man < target.counts[index]; ++man) {
-      auto const& wanted = target.men[index][static_cast<std::size_t>(man)];
-      if (wanted.kind == man_kind::pawn) {
-        ranks[index][static_cast<std::size_t>(man)] =
-            100 - relative_rank(side, board_rank(wanted.square));
-      } else if (wanted.kind != man_kind::king) {
-        left |= square_bit(wanted.square);
-      }
-    }
-  }
-  for (int rank = 200 + count_of(left); left != 0; --rank) {
-    int most = -1;
-    std::size_t side = 0;
-    std::size_t man = 0;
-    for (std::size_t index = 0; index < 2; ++index) {
-      for (int candidate = 0; candidate < target.counts[index]; ++candidate) {
-        auto const& wanted =
-            target.men[index][static_cast<std::size_t>(candidate)];
-        square_set const own = square_bit(wanted.square);
-        if ((left & own) == 0) {
-          continue;
-        }
-        int const reach = count_of(reachable_squares(wanted.kind, wanted.square,
-                                                     pawns | (left & ~own)));
-        if (reach > most) {
-          most = reach;
-          side = index;
-          man = static_cast<std::size_t>(candidate);
-        }
-      }
-    }
-    ranks[side][man] = rank;
-    left &= ~square_bit(target.men[side][man].square);
-  }
-  return ranks;
-}
-
 bool planner::placing() {
   using wanted_man = placing_goal::wanted_man;
-  std::array<std::array<wanted_man, 16>, 2> order{};
-  std::array<int, 2> counts{};
-  auto const ranks = placing_ranks(target_);
-  // A pawn that checks the king in the target gets there by the game's
-  // last move (pushes_checking_pawn): the last stage places it.
-  square_set const checkers = checking_pawns(target_.position);
-  for (colour const side : both_colours) {
-    auto const index = static_cast<std::size_t>(index_of(side));
-    // The target men by rank, then by their order in bound_target.
-    std::array<int, 16> by_rank{};
-    for (int man = 0; man < target_.counts[index]; ++man) {
-      by_rank[static_cast<std::size_t>(man)] = man;
-    }
-    auto const rank_of = [&](int man) {
-      return ranks[index][static_cast<std::size_t>(man)] * 16 + man;
-    };
-    std::sort(by_rank.begin(), by_rank.begin() + target_.counts[index],
-              [&](int first, int second) {
-                return rank_of(first) < rank_of(second);
-              });
-    for (int place = 0; place < target_.counts[index]; ++place) {
-      auto const& wanted = target_.men[index][static_cast<std::size_t>(
-          by_rank[static_cast<std::size_t>(place)])];
-      if (wanted.kind != man_kind::king &&
-          (checkers & square_bit(wanted.square)) == 0) {
-        order[index][static_cast<std::size_t>(counts[index]++)] = {side,
-                                                                   wanted};
-      }
-    }
-  }
+  placing_order const order = order_of_placing(target_);
   square_set placed = 0;
-  for (int index = 0; index < std::max(counts[0], counts[1]); ++index) {
+  for (int index = 0; index < std::max(order.counts[0], order.counts[1]);
+       ++index) {
     std::array<wanted_man, 2> pair{};
     int count = 0;
     for (std::size_t side = 0; side < 2; ++side) {
-      if (index < counts[side]) {
+      if (index < order.counts[side]) {
         pair[static_cast<std::size_t>(count++)] =
-            order[side][static_cast<std::size_t>(index)];
+            order.men[side][static_cast<std::size_t>(index)];
       }
     }
     if (!place_pair(pair.data(), count, placed)) {
@@ -392,12 +314,43 @@ bool planner::place_pair(placing_goal::wanted_man const* pair, int count,
 // cut, as where the guide sees the men walled off), from the board it stalled
 // on, the men placed a pair at a time, then the last stage under the guide with
 // the kings and the side to move left to do.
+// The home stage split in two where it stalls: the first half of each
+// side's men in the placing order brought to their squares in one stage
+// (each man's route counted round the men in the way, which the guide
+// does not see), then the home stage under the guide from there, with
+// half the work left; where either stalls, the pairs go on from the board
+// reached. The split ends only where the home stage does, on the target.
+bool planner::halves(home_goal& home) {
+  placing_order const order = order_of_placing(target_);
+  std::array<placing_goal::wanted_man, placing_goal::most_wanted> first{};
+  int count = 0;
+  for (std::size_t side = 0; side < 2; ++side) {
+    for (int man = 0; man < (order.counts[side] + 1) / 2; ++man) {
+      first[static_cast<std::size_t>(count++)] =
+          order.men[side][static_cast<std::size_t>(man)];
+    }
+  }
+  long const stop = nodes_ + (stop_at_ - nodes_) / 2;
+  placing_goal half(target_, first.data(), count, 0);
+  if (half.estimate(game_.position) > 0 &&
+      !stage(half, place_weight, place_stop(nodes_, stop))) {
+    return false;
+  }
+  return stage(home, home_weight, stop, searches::in_segments);
+}
+
 bool planner::homecoming() {
   if (reaches_target(game_.position, target_.position)) {
     return true;
   }
   home_goal home(target_, home_estimates_);
   if (stage(home, home_weight, stop_at_, searches::in_segments)) {
+    return true;
+  }
+  if (nodes_ >= stop_at_) {
+    return false;
+  }
+  if (halves(home)) {
     return true;
   }
   if (nodes_ >= stop_at_ || !placing()) {
