@@ -94,6 +94,8 @@ proof_game     planner/plan_game.hpp            refused
 planner        proof_game/best_first_search.hpp found
 planner        capture_search/search_state.hpp  found
 planner        report/text_report.hpp           refused
+# The planner takes a target's last move back with the analysis's judge.
+planner        analysis/judged_last_moves.hpp   found
 cli            planner/plan_game.hpp            found
 cli            eight_squares/pawn_report.hpp    found
 EOF

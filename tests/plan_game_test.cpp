@@ -5,12 +5,14 @@
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
+#include "planner/placing_order.hpp"
 #include "planner/plan_game.hpp"
 #include "planner/plan_model.hpp"
 #include "planner/plan_ranks.hpp"
 #include "planner/plan_routes.hpp"
 #include "planner/plan_search.hpp"
 #include "planner/plan_stages.hpp"
+#include "planner/tried_sequences.hpp"
 #include "proof_game/game_rules.hpp"
 #include "proof_game/plies_bound.hpp"
 #include "proof_replay.hpp"
@@ -443,6 +445,65 @@ TEST(plan_ranks, the_search_goes_past_sequences_the_filter_refuses) {
             search_verdict::found);
 }
 
+// The sequences tried refuse the next one the search finds only as far as
+// they failed: a sequence whose steps were all made is refused alone, one
+// that stopped at a step refuses every sequence with the same steps up to
+// that one. Each next one found fits the ranks and leads to the target.
+TEST(tried_sequences, refuse_the_sequences_as_far_as_they_failed) {
+  board_position const target = position_of(
+      "2n1rBN1/8/pn1q1P1p/P3p3/QQbk1q1q/Q1b2r1R/p3P2b/2K1RNR1 w - -");
+  auto const next_after = [&](tried_sequences const& tried,
+                              capture_sequence& found) {
+    capture_search_request request;
+    request.found = &found;
+    long nodes = 0;
+    return find_accepted_sequence(target, request, untried_fitting, &tried,
+                                  nodes);
+  };
+  auto const same_steps = [](capture_sequence const& tried_one,
+                             capture_sequence const& found, int steps) {
+    return std::equal(tried_one.steps.begin(), tried_one.steps.begin() + steps,
+                      found.steps.begin());
+  };
+  tried_sequences tried;
+  tried.target = &target;
+  capture_sequence first;
+  ASSERT_TRUE(next_after(tried, first));
+  ASSERT_GT(first.count, 2);
+  EXPECT_TRUE(ranks_fit(first, target));
+  // Its steps all made: the next differs from it, and may share any steps.
+  tried.add(first, -1);
+  capture_sequence second;
+  ASSERT_TRUE(next_after(tried, second));
+  EXPECT_TRUE(ranks_fit(second, target));
+  EXPECT_FALSE(second.count == first.count &&
+               same_steps(first, second, first.count) &&
+               second.by_pieces == first.by_pieces);
+  // Stopped at its second step: the next differs in its first two steps
+  // from it, and from the second, which failed as a whole.
+  tried_sequences stopped;
+  stopped.target = &target;
+  stopped.add(first, 1);
+  stopped.add(second, -1);
+  capture_sequence third;
+  ASSERT_TRUE(next_after(stopped, third));
+  EXPECT_FALSE(third.count >= 2 && same_steps(first, third, 2));
+  EXPECT_FALSE(third.count == second.count &&
+               same_steps(second, third, second.count) &&
+               third.by_pieces == second.by_pieces);
+  capture_state state = capture_state_of(standard_start());
+  for (int index = 0; index < third.count; ++index) {
+    state = after_step(state, third.steps[static_cast<std::size_t>(index)]);
+  }
+  EXPECT_EQ(after_piece_captures(state, third), capture_state_of(target));
+  // A full list takes no more.
+  while (!stopped.full()) {
+    stopped.add(third, -1);
+  }
+  stopped.add(first, -1);
+  EXPECT_EQ(stopped.count, most_tried_sequences);
+}
+
 TEST(plan_routes, match_the_empty_board_without_walls) {
   route_cache routes;
   for (man_kind const kind : {man_kind::king, man_kind::queen, man_kind::rook,
@@ -587,6 +648,72 @@ chess_move legal_move(board_position const& position, board_square from,
 
 // A placing stage ends with its men on their squares and every man placed
 // before still on his, and with a side to move that has a quiet move.
+// The placing order: each side's pawns first, the furthest advanced
+// first; no king, nor the pawn that checks in the target, which the last
+// stage places.
+TEST(placing_order, puts_pawns_first_the_furthest_first_and_leaves_kings) {
+  bound_target const target =
+      make_bound_target(position_of("4k2r/3P4/8/3p4/8/2P5/6p1/RN2K3 b - -"));
+  placing_order const order = order_of_placing(target);
+  ASSERT_EQ(order.counts[0], 3); // c3, then the rook and the knight
+  ASSERT_EQ(order.counts[1], 3); // g2, d5, then the rook
+  auto const square_of = [&](int side, int place) {
+    return static_cast<int>(order
+                                .men[static_cast<std::size_t>(side)]
+                                    [static_cast<std::size_t>(place)]
+                                .man.square);
+  };
+  EXPECT_EQ(square_of(0, 0), 18); // c3: d7, which checks, is left out
+  EXPECT_EQ(square_of(1, 0), 14); // g2
+  EXPECT_EQ(square_of(1, 1), 35); // d5
+  EXPECT_EQ(square_of(1, 2), 63); // h8
+  for (int side = 0; side < 2; ++side) {
+    for (int place = 0; place < order.counts[static_cast<std::size_t>(side)];
+         ++place) {
+      EXPECT_NE(order
+                    .men[static_cast<std::size_t>(side)]
+                        [static_cast<std::size_t>(place)]
+                    .man.kind,
+                man_kind::king);
+    }
+  }
+}
+
+// The first stage of a split home stage: many men of both sides brought to
+// their squares in one stage, the game replayed to a board with each on
+// his square.
+TEST(plan_search, places_many_men_in_one_stage) {
+  using wanted_man = placing_goal::wanted_man;
+  board_position const start = standard_start();
+  bound_target const target = make_bound_target(position_of(
+      "r1bqkb1r/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPP1PPP/R1BQKB1R w KQkq -"));
+  std::array<wanted_man, 6> const wanted{{
+      {colour::white, {28, man_kind::pawn}},
+      {colour::white, {18, man_kind::knight}},
+      {colour::white, {21, man_kind::knight}},
+      {colour::black, {36, man_kind::pawn}},
+      {colour::black, {42, man_kind::knight}},
+      {colour::black, {45, man_kind::knight}},
+  }};
+  placing_goal goal(target, wanted.data(), static_cast<int>(wanted.size()), 0);
+  EXPECT_GT(goal.estimate(start), 0);
+  std::array<chess_move, most_proof_plies> line{};
+  long nodes = 0;
+  int const plies =
+      plan_search({&shared_table(), 200000, 0, most_proof_plies, 0, 4}, start,
+                  goal, nodes, line.data());
+  ASSERT_GT(plies, 0);
+  board_position last;
+  ASSERT_TRUE(replays(start, line.data(), 0, plies, last));
+  for (wanted_man const& each : wanted) {
+    EXPECT_NE(last.of(each.side, each.man.kind) &
+                  square_bit(static_cast<board_square>(each.man.square)),
+              0U)
+        << static_cast<int>(each.man.square);
+  }
+  EXPECT_EQ(goal.estimate(last), 0);
+}
+
 TEST(plan_search, places_men_and_leaves_those_placed_before_in_place) {
   using placed_men = placing_goal::placed_men;
   constexpr board_square square_a1 = 0;

@@ -16,8 +16,9 @@ namespace wendle {
 
 placing_goal::placing_goal(bound_target const& target, wanted_man const* wanted,
                            int count, square_set placed, placed_men how)
-    : target_(&target), wanted_count_(std::min(count, 2)), placed_(placed),
-      placed_men_(how), last_pushes_(checking_pawns(target.position)) {
+    : target_(&target), wanted_count_(std::min(count, most_wanted)),
+      placed_(placed), placed_men_(how),
+      last_pushes_(checking_pawns(target.position)) {
   std::copy(wanted, wanted + wanted_count_, wanted_.begin());
 }
 

@@ -1,7 +1,7 @@
-// The goal of a placing stage: men of the target (at most two, one a side)
-// brought to their squares (plan_stages.hpp), with the men placed by the
-// stages before kept on theirs, each man counted by his own route round
-// the pawns and the men placed.
+// The goal of a placing stage: men of the target (a pair, one a side, or
+// the first half of the placing order) brought to their squares
+// (plan_stages.hpp), with the men placed by the stages before kept on theirs,
+// each man counted by his own route round the pawns and the men placed.
 #pragma once
 
 #include "moves/chess_move.hpp"
@@ -23,6 +23,9 @@ public:
   // as long as each is back on its square when the stage ends (a pawn
   // placed never moves: it could not step back).
   enum class placed_men : std::uint8_t { fixed, step_aside };
+  // The men a stage may bring to their squares at the most: all of both
+  // sides.
+  static constexpr int most_wanted = 32;
   placing_goal(bound_target const& target, wanted_man const* wanted, int count,
                square_set placed, placed_men how = placed_men::fixed);
 
@@ -41,7 +44,7 @@ private:
                                   wanted_man const& wanted) const;
 
   bound_target const* target_;
-  std::array<wanted_man, 2> wanted_{};
+  std::array<wanted_man, most_wanted> wanted_{};
   int wanted_count_;
   square_set placed_;
   placed_men placed_men_;

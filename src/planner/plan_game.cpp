@@ -19,19 +19,26 @@
 //    out: in one stage under the proof-game search's guide (its searches each
 //    from the position nearest the target that the search before reached, so
 //    that no one search fills its memory round one position), or where that
-//    stalls, from the board it stalled on, a pair of men (one a side) a stage
+//    stalls, split in two: the first half of each side's men in the placing
+//    order in one stage, then the home stage again from there; where that
+//    stalls too, from the board reached, a pair of men (one a side) a stage
 //    with the men already placed as walls (or free to step aside and back
 //    where the pair cannot be placed so), then the kings and the side to move
 //    in a last stage under the guide. The home stages end only on the target,
 //    side to move, castling rights and en-passant square included.
 //
 // The plan is tried twice: first, with at most half the work, with no step
-// giving check; then, with the work left, with steps that may give a check
-// the other side can answer by a quiet move, and a home stage that steers
-// round boards where a king is shut out of its square. Where the second
-// stops at a step, up to four more tries follow other sequences the ranks
-// fit, each different from every one that failed within the steps up to
-// where it stopped.
+// giving check; then with steps that may give a check the other side can
+// answer by a quiet move, and a home stage that steers round boards where
+// a king is shut out of its square. Where the ranks fit, the second has
+// half the work left, and where it fails too, up to six more tries follow
+// other sequences the ranks fit (tried_sequences.hpp), each different from
+// every one that failed up to where it failed: at a step, or in the home
+// stages where its steps were all made.
+//
+// Where the target's last move must be a capture or a promotion, which no
+// home stage makes, the last move is fixed first (last_move_plan.hpp) and
+// the plan is for the position before it.
 //
 // Every move comes from the legal move generator, so the game is legal
 // move by move; it is replayed all the same, checked against the rules that
@@ -44,11 +51,14 @@
 #include "capture_search/sequence_filter.hpp"
 #include "core/attacks.hpp"
 #include "moves/play_move.hpp"
+#include "planner/last_move_plan.hpp"
+#include "planner/placing_order.hpp"
 #include "planner/plan_model.hpp"
 #include "planner/plan_ranks.hpp"
 #include "planner/plan_routes.hpp"
 #include "planner/plan_search.hpp"
 #include "planner/plan_stages.hpp"
+#include "planner/tried_sequences.hpp"
 #include "proof_game/best_first_store.hpp"
 #include "proof_game/game_rules.hpp"
 #include "wendle/capture_search.hpp"
@@ -118,6 +128,7 @@ private:
   // stage. False only where the work has run out.
   bool place_pair(placing_goal::wanted_man const* pair, int count,
                   square_set& placed);
+  bool halves(home_goal& home);
   bool homecoming();
 
   plan_request request_;
@@ -134,6 +145,10 @@ private:
   sequence_limits ranks_{};
   // The step at which the try running stopped, -1 where none did.
   int failed_step_ = -1;
+  // The work done at which a try with half the work left stops.
+  [[nodiscard]] long half_left() const {
+    return nodes_ + (request_.stop_at - nodes_) / 2;
+  }
   // The work a search for a sequence may take: its default, or the work
   // left where that is less.
   [[nodiscard]] long sequence_limit() const {
@@ -250,100 +265,18 @@ bool planner::piece_captures(capture_sequence const& sequence) {
   return true;
 }
 
-// The order men are placed in: pawns first, the furthest advanced first
-// (a pawn below another on its file cannot go first); then the pieces, by
-// peeling the target: the piece that reaches most squares from its own
-// square with the pawns and every piece not yet peeled in place is placed
-// last of those left, and so on. A piece peeled late stands where few ways
-// lead once the men round it stand (a rook on h1 behind its knight on g1
-// is placed before the knight), so it is placed while the board is open.
-// Kings last of all, in the home stage, so that they are never in the way
-// of a route and step out of any check on the way. The ranks are each
-// target man's, in bound_target order; lower goes first.
-std::array<std::array<int, 16>, 2> placing_ranks(bound_target const& target) {
-  std::array<std::array<int, 16>, 2> ranks{};
-  square_set const pawns = target.position.of(colour::white, man_kind::pawn) |
-                           target.position.of(colour::black, man_kind::pawn);
-  square_set left = 0;
-  for (colour const side : both_colours) {
-    auto const index = static_cast<std::size_t>(index_of(side));
-    for (int man = 0; man < target.counts[index]; ++man) {
-      auto const& wanted = target.men[index][static_cast<std::size_t>(man)];
-      if (wanted.kind == man_kind::pawn) {
-        ranks[index][static_cast<std::size_t>(man)] =
-            100 - relative_rank(side, board_rank(wanted.square));
-      } else if (wanted.kind != man_kind::king) {
-        left |= square_bit(wanted.square);
-      }
-    }
-  }
-  for (int rank = 200 + count_of(left); left != 0; --rank) {
-    int most = -1;
-    std::size_t side = 0;
-    std::size_t man = 0;
-    for (std::size_t index = 0; index < 2; ++index) {
-      for (int candidate = 0; candidate < target.counts[index]; ++candidate) {
-        auto const& wanted =
-            target.men[index][static_cast<std::size_t>(candidate)];
-        square_set const own = square_bit(wanted.square);
-        if ((left & own) == 0) {
-          continue;
-        }
-        int const reach = count_of(reachable_squares(wanted.kind, wanted.square,
-                                                     pawns | (left & ~own)));
-        if (reach > most) {
-          most = reach;
-          side = index;
-          man = static_cast<std::size_t>(candidate);
-        }
-      }
-    }
-    ranks[side][man] = rank;
-    left &= ~square_bit(target.men[side][man].square);
-  }
-  return ranks;
-}
-
 bool planner::placing() {
   using wanted_man = placing_goal::wanted_man;
-  std::array<std::array<wanted_man, 16>, 2> order{};
-  std::array<int, 2> counts{};
-  auto const ranks = placing_ranks(target_);
-  // A pawn that checks the king in the target gets there by the game's
-  // last move (pushes_checking_pawn): the last stage places it.
-  square_set const checkers = checking_pawns(target_.position);
-  for (colour const side : both_colours) {
-    auto const index = static_cast<std::size_t>(index_of(side));
-    // The target men by rank, then by their order in bound_target.
-    std::array<int, 16> by_rank{};
-    for (int man = 0; man < target_.counts[index]; ++man) {
-      by_rank[static_cast<std::size_t>(man)] = man;
-    }
-    auto const rank_of = [&](int man) {
-      return ranks[index][static_cast<std::size_t>(man)] * 16 + man;
-    };
-    std::sort(by_rank.begin(), by_rank.begin() + target_.counts[index],
-              [&](int first, int second) {
-                return rank_of(first) < rank_of(second);
-              });
-    for (int place = 0; place < target_.counts[index]; ++place) {
-      auto const& wanted = target_.men[index][static_cast<std::size_t>(
-          by_rank[static_cast<std::size_t>(place)])];
-      if (wanted.kind != man_kind::king &&
-          (checkers & square_bit(wanted.square)) == 0) {
-        order[index][static_cast<std::size_t>(counts[index]++)] = {side,
-                                                                   wanted};
-      }
-    }
-  }
+  placing_order const order = order_of_placing(target_);
   square_set placed = 0;
-  for (int index = 0; index < std::max(counts[0], counts[1]); ++index) {
+  for (int index = 0; index < std::max(order.counts[0], order.counts[1]);
+       ++index) {
     std::array<wanted_man, 2> pair{};
     int count = 0;
     for (std::size_t side = 0; side < 2; ++side) {
-      if (index < counts[side]) {
+      if (index < order.counts[side]) {
         pair[static_cast<std::size_t>(count++)] =
-            order[side][static_cast<std::size_t>(index)];
+            order.men[side][static_cast<std::size_t>(index)];
       }
     }
     if (!place_pair(pair.data(), count, placed)) {
@@ -381,12 +314,43 @@ bool planner::place_pair(placing_goal::wanted_man const* pair, int count,
 // cut, as where the guide sees the men walled off), from the board it stalled
 // on, the men placed a pair at a time, then the last stage under the guide with
 // the kings and the side to move left to do.
+// The home stage split in two where it stalls: the first half of each
+// side's men in the placing order brought to their squares in one stage
+// (each man's route counted round the men in the way, which the guide
+// does not see), then the home stage under the guide from there, with
+// half the work left; where either stalls, the pairs go on from the board
+// reached. The split ends only where the home stage does, on the target.
+bool planner::halves(home_goal& home) {
+  placing_order const order = order_of_placing(target_);
+  std::array<placing_goal::wanted_man, placing_goal::most_wanted> first{};
+  int count = 0;
+  for (std::size_t side = 0; side < 2; ++side) {
+    for (int man = 0; man < (order.counts[side] + 1) / 2; ++man) {
+      first[static_cast<std::size_t>(count++)] =
+          order.men[side][static_cast<std::size_t>(man)];
+    }
+  }
+  long const stop = nodes_ + (stop_at_ - nodes_) / 2;
+  placing_goal half(target_, first.data(), count, 0);
+  if (half.estimate(game_.position) > 0 &&
+      !stage(half, place_weight, place_stop(nodes_, stop))) {
+    return false;
+  }
+  return stage(home, home_weight, stop, searches::in_segments);
+}
+
 bool planner::homecoming() {
   if (reaches_target(game_.position, target_.position)) {
     return true;
   }
   home_goal home(target_, home_estimates_);
   if (stage(home, home_weight, stop_at_, searches::in_segments)) {
+    return true;
+  }
+  if (nodes_ >= stop_at_) {
+    return false;
+  }
+  if (halves(home)) {
     return true;
   }
   if (nodes_ >= stop_at_ || !placing()) {
@@ -404,43 +368,6 @@ bool leads_to(capture_sequence const& sequence, board_position const& target) {
     state = after_step(state, sequence.steps[static_cast<std::size_t>(index)]);
   }
   return after_piece_captures(state, sequence) == capture_state_of(target);
-}
-
-constexpr int most_other_sequences = 4;
-
-// A sequence the ranks fit that is none of those failed in their first
-// steps.
-struct other_sequence {
-  board_position const* target = nullptr;
-  std::array<capture_sequence, most_other_sequences> failed{};
-  // Each failed sequence's steps up to the one that failed.
-  std::array<int, most_other_sequences> steps{};
-  int count = 0;
-};
-
-bool starts_as(capture_sequence const& found, capture_sequence const& failed,
-               int steps) {
-  if (found.count < steps) {
-    return false;
-  }
-  for (int index = 0; index < steps; ++index) {
-    if (found.steps[static_cast<std::size_t>(index)] !=
-        failed.steps[static_cast<std::size_t>(index)]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool other_fitting(capture_sequence const& found, void const* context) {
-  auto const& other = *static_cast<other_sequence const*>(context);
-  for (int index = 0; index < other.count; ++index) {
-    auto const slot = static_cast<std::size_t>(index);
-    if (starts_as(found, other.failed[slot], other.steps[slot])) {
-      return false;
-    }
-  }
-  return ranks_fit(found, *other.target);
 }
 
 int planner::try_plan(capture_sequence const& sequence, step_checks given,
@@ -496,40 +423,37 @@ int planner::run() {
   // different squares when a step may give check, and which board lets
   // them home is not known beforehand (each try finds games the other
   // misses).
-  long const first_stop = nodes_ + (request_.stop_at - nodes_) / 2;
-  int plies = try_plan(sequence, step_checks::none, first_stop);
-  if (plies < 0) {
-    plies = try_plan(sequence, step_checks::answerable, request_.stop_at);
-  }
-  // Where the second stopped at a step, the sequence may be what fails:
-  // more tries, each with the work left, follow others the ranks fit, none
-  // the same as one that failed up to the step it stopped at.
-  // A game found is replayed whichever sequence it followed, so the choice
-  // of sequence bears on which games are found, never on a verdict.
-  if (plies >= 0 || !ranks_fit_) {
+  int plies = try_plan(sequence, step_checks::none, half_left());
+  if (plies >= 0) {
     return plies;
   }
-  other_sequence other;
-  other.target = &target_.position;
-  while (failed_step_ >= 0 && other.count < most_other_sequences &&
-         nodes_ < request_.stop_at) {
-    auto const slot = static_cast<std::size_t>(other.count++);
-    other.failed[slot] = sequence;
-    other.steps[slot] = failed_step_ + 1;
+  if (!ranks_fit_) {
+    return try_plan(sequence, step_checks::answerable, request_.stop_at);
+  }
+  // Where the ranks fit, the sequence may be what fails, at a step or in
+  // the home stages that follow its board: the second try has half the
+  // work left, and more tries follow other sequences the ranks fit, none
+  // the same as one that failed up to where it failed, each with half the
+  // work left and the last with all of it. A game found is replayed
+  // whichever sequence it followed, so the choice of sequence bears on
+  // which games are found, never on a verdict.
+  plies = try_plan(sequence, step_checks::answerable, half_left());
+  tried_sequences tried;
+  tried.target = &target_.position;
+  while (plies < 0 && !tried.full() && nodes_ < request_.stop_at) {
+    tried.add(sequence, failed_step_);
     search.limit = sequence_limit();
     bool const found = find_accepted_sequence(target_.position, search,
-                                              other_fitting, &other, spent);
+                                              untried_fitting, &tried, spent);
     nodes_ += spent;
     if (!found || !leads_to(sequence, target_.position) ||
         nodes_ >= request_.stop_at) {
       return -1;
     }
-    plies = try_plan(sequence, step_checks::answerable, request_.stop_at);
-    if (plies >= 0) {
-      return plies;
-    }
+    plies = try_plan(sequence, step_checks::answerable,
+                     tried.full() ? request_.stop_at : half_left());
   }
-  return -1;
+  return plies;
 }
 
 // The game as played, checked again from the start.
@@ -542,12 +466,40 @@ bool planner::replays() const {
          keeps_game_rules(line_, game_.plies);
 }
 
-} // namespace
-
-int plan_proof_game(plan_request const& request, bound_target const& target,
-                    long& nodes, chess_move* line) {
+// The plan by stages alone, for the target or for the position before its
+// last move.
+int plan_by_stages(plan_request const& request, bound_target const& target,
+                   long& nodes, chess_move* line) {
   planner plan(request, target, nodes, line);
   return plan.run();
+}
+
+} // namespace
+
+// Where the last move must be a capture or a promotion, the stages, whose
+// last makes neither, cannot end on the target: the last move is fixed
+// first. Where it may be a pawn move too, the home stage can make that
+// move, so the stages go first with half the work.
+int plan_proof_game(plan_request const& request, bound_target const& target,
+                    long& nodes, chess_move* line) {
+  if (target.hopeless || request.memory == nullptr) {
+    return -1;
+  }
+  switch (needed_last_move(target.position)) {
+  case last_move_need::any_move:
+    break;
+  case last_move_need::capture_or_promotion:
+    return plan_through_last_move(request, target, nodes, line, plan_by_stages);
+  case last_move_need::pawn_move_or_capture: {
+    plan_request half = request;
+    half.stop_at = nodes + (request.stop_at - nodes) / 2;
+    int const plies = plan_by_stages(half, target, nodes, line);
+    return plies >= 0 ? plies
+                      : plan_through_last_move(request, target, nodes, line,
+                                               plan_by_stages);
+  }
+  }
+  return plan_by_stages(request, target, nodes, line);
 }
 
 } // namespace wendle

@@ -77,6 +77,8 @@ std::vector<board_position> planned_targets() {
            "n1k1b2R/3N4/KPr1B2b/B1Q1PnRb/N1p3bP/2R5/1p2r2b/N2RR3 w - -",
            "q3qN2/4BR1B/pNQ5/4R1q1/N1qP1r1r/r1p4N/2qb1N2/bbk1K1R1 w - -",
            "1b2kBqn/1R6/b4n1N/2n4n/2B1Pn1r/5QPn/1B3N1n/KbrN2QN b - -",
+           // Its last move must be a capture: the planner fixes it first.
+           "k1qr3r/1n2q3/K1rqNN2/N2NB1N1/4R1rb/1Rb5/1Bnppq2/1N6 w - -",
        }) {
     fen_reading const reading = read_fen(fen);
     EXPECT_TRUE(reading.ok()) << fen;
