@@ -20,17 +20,18 @@ enum class reason : std::uint8_t {
   promotions,
   pawn_structure,
   pawn_captures,
-  caged_man,
-  promotions_in_reach,
   capture_sequence,
   no_last_move,
+  // After the older reasons, so that their bits keep their values.
+  caged_man,
+  promotions_in_reach,
 };
 
 inline constexpr int reason_count = 13;
 // A reason added to the enum but not counted (or the other way round)
 // stops the build here; one left out of the table stops it below.
-static_assert(static_cast<int>(reason::no_last_move) + 1 == reason_count,
-              "reason_count counts the reasons, no_last_move the last");
+static_assert(static_cast<int>(reason::promotions_in_reach) + 1 == reason_count,
+              "reason_count counts the reasons, promotions_in_reach the last");
 
 using reason_set = std::uint16_t;
 
@@ -62,17 +63,17 @@ inline constexpr std::array<reason_entry, reason_count> reason_table{{
     {reason::pawn_captures, "pawn-captures",
      "a colour's pawns need more captures than the other colour has men "
      "missing"},
+    {reason::capture_sequence, "capture-sequence",
+     "no sequence of captures and promotions turns the starting pawns and "
+     "pieces into these"},
+    {reason::no_last_move, "no-last-move",
+     "no move of the side not to move can have led to the position"},
     {reason::caged_man, "caged-man",
      "a man stands where none of its kind and colour can have come, past the "
      "men that never moved, from a square it started or was promoted on"},
     {reason::promotions_in_reach, "promotions-in-reach",
      "a colour needs more promotions than it has pawns missing, once its men "
      "come only from squares the men that never moved leave in reach"},
-    {reason::capture_sequence, "capture-sequence",
-     "no sequence of captures and promotions turns the starting pawns and "
-     "pieces into these"},
-    {reason::no_last_move, "no-last-move",
-     "no move of the side not to move can have led to the position"},
 }};
 
 constexpr bool table_in_order() {

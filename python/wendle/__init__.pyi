@@ -61,9 +61,11 @@ class Verdict(enum.IntFlag):
     PAWN_CAPTURES = 256
     CAPTURE_SEQUENCE = 512
     NO_LAST_MOVE = 1024
-    UNDECIDED = 2048
-    ERROR = 4096
-    IMPOSSIBLE = 2047
+    CAGED_MAN = 2048
+    PROMOTIONS_IN_REACH = 4096
+    UNDECIDED = 8192
+    ERROR = 16384
+    IMPOSSIBLE = 8191
 
 def analyse(
     fen: _Position,
