@@ -7,6 +7,7 @@
 #include "analysis/blocked_squares.hpp"
 #include "analysis/men_origins.hpp"
 #include "capture_model.hpp"
+#include "fen_position.hpp"
 #include "random_game.hpp"
 #include "report/square_names.hpp"
 #include "wendle/analyse_position.hpp"
@@ -23,12 +24,6 @@
 namespace wendle {
 
 namespace {
-
-board_position board_of(char const* fen) {
-  fen_reading const reading = read_fen(fen);
-  EXPECT_TRUE(reading.ok()) << fen;
-  return reading.position;
-}
 
 std::string names_of(square_set squares) {
   std::array<char, 256> storage{};
@@ -86,7 +81,7 @@ blocked_case const blocked_cases[]{
 
 TEST(blocked_squares, are_the_squares_held_from_the_start) {
   for (blocked_case const& known : blocked_cases) {
-    EXPECT_EQ(names_of(blocked_squares(board_of(known.fen))), known.blocked)
+    EXPECT_EQ(names_of(blocked_squares(position_of(known.fen))), known.blocked)
         << known.what;
   }
 }
@@ -119,7 +114,7 @@ pocket_case const pocket_cases[]{
 
 TEST(blocked_squares, leave_pockets_on_the_back_ranks) {
   for (pocket_case const& known : pocket_cases) {
-    board_position const board = board_of(known.fen);
+    board_position const board = position_of(known.fen);
     EXPECT_EQ(names_of(back_rank_pockets(blocked_squares(board), known.shape,
                                          ~square_set{0})),
               known.pockets)
@@ -172,7 +167,7 @@ TEST(blocked_men, prove_exactly_the_positions_they_should) {
   constexpr reason_set theirs =
       reason_bit(reason::caged_man) | reason_bit(reason::promotions_in_reach);
   for (rule_case const& known : rule_cases) {
-    board_position const board = board_of(known.fen);
+    board_position const board = position_of(known.fen);
     position_analysis analysis;
     position_evidence evidence;
     judge_blocked_men(board, analysis, &evidence);
@@ -188,7 +183,7 @@ TEST(blocked_men, prove_exactly_the_positions_they_should) {
 
 TEST(blocked_men, count_the_promotions_their_origins_need) {
   board_position const board =
-      board_of("4k3/8/8/R7/8/8/PPPPPPP1/1NN1K1NR w K -");
+      position_of("4k3/8/8/R7/8/8/PPPPPPP1/1NN1K1NR w K -");
   position_analysis analysis;
   position_evidence evidence;
   judge_blocked_men(board, analysis, &evidence);
@@ -221,7 +216,7 @@ barred_case const barred_cases[]{
 
 TEST(barred_promotions, leave_out_the_promotions_onto_blocked_squares) {
   for (barred_case const& known : barred_cases) {
-    board_position const board = board_of(known.fen);
+    board_position const board = position_of(known.fen);
     std::array<file_set, 2> const barred =
         barred_promotions(blocked_squares(board));
     capture_sequence sequence;
@@ -257,7 +252,7 @@ TEST(barred_promotions, leave_out_the_promotions_onto_blocked_squares) {
 // answer for the same goal with one barred, nor the other way round.
 TEST(barred_promotions, are_part_of_what_the_memory_recalls) {
   board_position const board =
-      board_of("rnbqkbnr/pppp1ppp/3p4/8/8/4Q3/PPPP1PPP/R1BQKBNR b KQkq -");
+      position_of("rnbqkbnr/pppp1ppp/3p4/8/8/4Q3/PPPP1PPP/R1BQKBNR b KQkq -");
   std::array<file_set, 2> const barred =
       barred_promotions(blocked_squares(board));
   search_memory memory;

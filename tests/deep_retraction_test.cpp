@@ -2,6 +2,7 @@
 // whole: the positions it must prove impossible, with the moves and the
 // earlier reasons an explanation gives checked against analyses of their
 // own, and those it must leave open.
+#include "fen_position.hpp"
 #include "last_move/find_last_moves.hpp"
 #include "report/last_move_report.hpp"
 #include "wendle/analyse_position.hpp"
@@ -19,12 +20,6 @@
 namespace wendle {
 
 namespace {
-
-board_position board_of(std::string const& fen) {
-  fen_reading const reading = read_fen(fen);
-  EXPECT_TRUE(reading.ok()) << fen;
-  return reading.position;
-}
 
 // With the retraction left at the cheap checks: what the rule adds.
 constexpr analysis_settings cheap_retraction{.retraction_depth = 0};
@@ -64,7 +59,7 @@ std::vector<retraction_case> const proved_cases{
 
 TEST_P(proved_test, every_earlier_position_is_impossible) {
   retraction_case const& entry = GetParam();
-  board_position const board = board_of(entry.fen);
+  board_position const board = position_of(entry.fen);
   analysis_settings settings{.search_limit = entry.search_limit};
   analysis_settings cheap = cheap_retraction;
   cheap.search_limit = entry.search_limit;
@@ -141,7 +136,7 @@ std::vector<retraction_case> const open_cases{
 
 TEST_P(left_open_test, some_earlier_position_stands) {
   retraction_case const& entry = GetParam();
-  position_analysis const analysis = analyse_position(board_of(entry.fen));
+  position_analysis const analysis = analyse_position(position_of(entry.fen));
   EXPECT_FALSE(analysis.impossible()) << analysis.reasons;
 }
 
@@ -152,12 +147,12 @@ INSTANTIATE_TEST_SUITE_P(deep_retraction, left_open_test,
 // checks, leave a proved position open; one level is enough for the
 // first, the second needs two.
 TEST(deep_retraction, runs_only_as_deep_as_the_settings_say) {
-  board_position const board = board_of(proved_cases[2].fen);
+  board_position const board = position_of(proved_cases[2].fen);
   EXPECT_FALSE(analyse_position(board, {.last_move = false}).impossible());
   EXPECT_FALSE(analyse_position(board, cheap_retraction).impossible());
   EXPECT_TRUE(analyse_position(board, {.retraction_depth = 1})
                   .has(reason::no_last_move));
-  board_position const deeper = board_of(proved_cases[6].fen);
+  board_position const deeper = position_of(proved_cases[6].fen);
   EXPECT_FALSE(analyse_position(deeper, {.retraction_depth = 1}).impossible());
   EXPECT_EQ(analyse_position(deeper, {.retraction_depth = 2}).reasons,
             reason_bit(reason::no_last_move));
@@ -169,7 +164,7 @@ TEST(deep_retraction, explanation_names_each_move_and_its_earlier_reasons) {
   auto explained = [](std::string const& fen) {
     position_evidence evidence;
     position_explanation explanation;
-    analyse_position(board_of(fen), {}, evidence, &explanation);
+    analyse_position(position_of(fen), {}, evidence, &explanation);
     std::array<char, 8192> storage{};
     text_buffer out(storage.data(), storage.size());
     write_last_move_explanation(explanation, out);

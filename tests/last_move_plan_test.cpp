@@ -3,6 +3,7 @@
 // last move is known, and games through a fixed last move, replayed move
 // by move.
 
+#include "fen_position.hpp"
 #include "planner/last_move_plan.hpp"
 #include "proof_replay.hpp"
 #include "random_game.hpp"
@@ -17,12 +18,6 @@
 namespace wendle {
 
 namespace {
-
-board_position position_of(std::string const& fen) {
-  fen_reading const reading = read_fen(fen);
-  EXPECT_TRUE(reading.ok()) << fen;
-  return reading.position;
-}
 
 proof_game_table& shared_table() {
   static proof_game_table table;

@@ -1,6 +1,7 @@
 // The legal move generator and copy-make: the rules one position at a
 // time, and seeded random games move by move against the plain generator
 // of mailbox_moves.hpp, lists and positions after each move alike.
+#include "fen_position.hpp"
 #include "generated_moves.hpp"
 #include "mailbox_moves.hpp"
 #include "moves/legal_moves.hpp"
@@ -22,12 +23,6 @@
 namespace wendle {
 
 namespace {
-
-board_position position_of(std::string const& fen) {
-  fen_reading const reading = read_fen(fen);
-  EXPECT_TRUE(reading.ok()) << fen;
-  return reading.position;
-}
 
 bool listed(std::vector<std::string> const& moves, std::string const& move) {
   return std::find(moves.begin(), moves.end(), move) != moves.end();

@@ -1,6 +1,7 @@
 // perft: the move generator against published counts, and on positions of
 // castling, en passant and promotion against the plain generator of
 // mailbox_moves.hpp, split by first move so that a difference is located.
+#include "fen_position.hpp"
 #include "generated_moves.hpp"
 #include "mailbox_moves.hpp"
 #include "moves/perft.hpp"
@@ -25,12 +26,6 @@ constexpr bool shortened = true;
 #else
 constexpr bool shortened = false;
 #endif
-
-board_position position_of(std::string const& fen) {
-  fen_reading const reading = read_fen(fen);
-  EXPECT_TRUE(reading.ok()) << fen;
-  return reading.position;
-}
 
 struct published_case {
   std::string name;

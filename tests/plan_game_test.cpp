@@ -2,6 +2,7 @@
 // stage's search, and the games it builds, each replayed move by move.
 
 #include "capture_search/sequence_filter.hpp"
+#include "fen_position.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
@@ -33,12 +34,6 @@
 namespace wendle {
 
 namespace {
-
-board_position position_of(std::string const& fen) {
-  fen_reading const reading = read_fen(fen);
-  EXPECT_TRUE(reading.ok()) << fen;
-  return reading.position;
-}
 
 // The end of a seeded game in which a pawn move (promotions among them) is
 // chosen six times in ten where there is one: positions with many captures

@@ -2,6 +2,7 @@
 // bound against games of known length, and the search on targets with a
 // known game, on hand-made ones and on ones it must not solve. Replaying
 // the games with chess.js is real_play/proof_games.sh's part.
+#include "fen_position.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
@@ -26,12 +27,6 @@
 namespace wendle {
 
 namespace {
-
-board_position position_of(std::string const& fen) {
-  fen_reading const reading = read_fen(fen);
-  EXPECT_TRUE(reading.ok()) << fen;
-  return reading.position;
-}
 
 // One table for the whole file: far too large for a test's stack.
 proof_game_table& shared_table() {

@@ -219,4 +219,20 @@ static_assert([] {
 // Ranks 1 and 8, where no pawn can stand.
 inline constexpr square_set back_ranks = 0xFF000000000000FFU;
 
+// The pawns' start ranks, and the squares off the edge files, which a set
+// shifted a file or two across must be masked with so that no square
+// wraps round to the other edge.
+inline constexpr square_set rank_2_squares = 0x000000000000FF00U;
+inline constexpr square_set rank_7_squares = 0x00FF000000000000U;
+inline constexpr square_set not_file_a = 0xFEFEFEFEFEFEFEFEU;
+inline constexpr square_set not_file_h = 0x7F7F7F7F7F7F7F7FU;
+inline constexpr square_set not_files_ab = 0xFCFCFCFCFCFCFCFCU;
+inline constexpr square_set not_files_gh = 0x3F3F3F3F3F3F3F3FU;
+
+static_assert(rank_2_squares == square_bit(board_square_at(0, 2)) * 0xFFU &&
+              rank_7_squares == rank_2_squares << 40U &&
+              (not_file_a & square_bit(board_square_at(0, 5))) == 0 &&
+              (not_files_gh & square_bit(board_square_at(6, 3))) == 0 &&
+              (not_files_ab & not_files_gh) == 0x3C3C3C3C3C3C3C3CU);
+
 } // namespace wendle

@@ -9,11 +9,6 @@ namespace wendle {
 
 namespace {
 
-constexpr square_set not_file_a = 0xFEFEFEFEFEFEFEFEU;
-constexpr square_set not_file_h = 0x7F7F7F7F7F7F7F7FU;
-constexpr square_set not_files_ab = 0xFCFCFCFCFCFCFCFCU;
-constexpr square_set not_files_gh = 0x3F3F3F3F3F3F3F3FU;
-
 constexpr square_set rook_steps(square_set from) {
   return (from << 8U) | (from >> 8U) | ((from << 1U) & not_file_a) |
          ((from >> 1U) & not_file_h);
@@ -135,10 +130,9 @@ constexpr std::array<castling_pin, 4> castling_pins{{
 } // namespace
 
 square_set blocked_squares(board_position const& board) {
-  constexpr square_set rank_2 = 0x000000000000FF00U;
-  constexpr square_set rank_7 = 0x00FF000000000000U;
-  square_set blocked = (board.of(colour::white, man_kind::pawn) & rank_2) |
-                       (board.of(colour::black, man_kind::pawn) & rank_7);
+  square_set blocked =
+      (board.of(colour::white, man_kind::pawn) & rank_2_squares) |
+      (board.of(colour::black, man_kind::pawn) & rank_7_squares);
   if (board.castling != 0) {
     square_set const kings_and_rooks =
         ((board.of(colour::white, man_kind::king) |
@@ -175,7 +169,7 @@ square_set back_rank_pockets(square_set blocked, move_shape shape,
   // Those that step straight into ranks 2 and 7 (any step off the back
   // rank lands there), most of them, first; then, for kings, queens and
   // rooks, those that reach such a square along their rank.
-  constexpr square_set next_ranks = 0x00FF00000000FF00U;
+  constexpr square_set next_ranks = rank_2_squares | rank_7_squares;
   square_set const stepping = steps_of(~blocked & next_ranks, shape);
   among &= ~stepping;
   if (among == 0 || shape == move_shape::bishop) {
@@ -193,7 +187,7 @@ bool clear_of_pockets(square_set blocked, shaped_squares const& asked) {
     return true;
   }
   // As back_rank_pockets, for the three shapes at once.
-  constexpr square_set next_ranks = 0x00FF00000000FF00U;
+  constexpr square_set next_ranks = rank_2_squares | rank_7_squares;
   square_set const open_next = ~blocked & next_ranks;
   square_set const straight = (open_next << 8U) | (open_next >> 8U);
   square_set const diagonal = bishop_steps(open_next);

@@ -47,12 +47,8 @@ square_set promotion_squares(board_position const& board, colour side,
   if (count_of(board.of(side, man_kind::pawn)) >= 8) {
     return 0;
   }
-  constexpr square_set rank_7 = 0x00FF000000000000U;
-  constexpr square_set rank_2 = 0x000000000000FF00U;
-  constexpr square_set not_file_a = 0xFEFEFEFEFEFEFEFEU;
-  constexpr square_set not_file_h = 0x7F7F7F7F7F7F7F7FU;
   bool const white = side == colour::white;
-  square_set const stood = ~blocked & (white ? rank_7 : rank_2);
+  square_set const stood = ~blocked & (white ? rank_7_squares : rank_2_squares);
   // The squares in front of those, straight or one file aside.
   square_set const below =
       stood | ((stood << 1U) & not_file_a) | ((stood >> 1U) & not_file_h);
@@ -203,15 +199,14 @@ bool beyond_the_start(board_position const& board) {
 // every pocket of the true ones lies inside a pocket, so a board with no
 // man nor start square in one has none in a true one either.
 bool origins_clear(board_position const& board, bool beyond_start) {
-  constexpr square_set rank_2 = 0x000000000000FF00U;
-  constexpr square_set rank_7 = 0x00FF000000000000U;
   if (beyond_start) {
     return false;
   }
   men_at_home const home = men_at_home_of(board);
-  square_set const held = (board.of(colour::white, man_kind::pawn) & rank_2) |
-                          (board.of(colour::black, man_kind::pawn) & rank_7) |
-                          home.kings | home.queens | home.rooks | home.bishops;
+  square_set const held =
+      (board.of(colour::white, man_kind::pawn) & rank_2_squares) |
+      (board.of(colour::black, man_kind::pawn) & rank_7_squares) | home.kings |
+      home.queens | home.rooks | home.bishops;
   return none_in_pockets(board, held, home);
 }
 
