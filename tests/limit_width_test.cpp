@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -57,9 +59,10 @@ std::vector<limit_case> const limit_cases{
 TEST(limit_width, limits_past_two_to_the_31_are_kept) {
   for (limit_case const& entry : limit_cases) {
     std::vector<char const*> argv{"wendle"};
-    for (std::string const& argument : entry.arguments) {
-      argv.push_back(argument.c_str());
-    }
+    std::transform(entry.arguments.begin(), entry.arguments.end(),
+                   std::back_inserter(argv), [](std::string const& argument) {
+                     return argument.c_str();
+                   });
     command into;
     std::array<char, 1024> storage{};
     text_buffer message(storage.data(), storage.size());
