@@ -1,8 +1,9 @@
-// Builds what the page and its tests need: the WebAssembly module with
-// emscripten (build-wasm/ at the top of the tree), its script wrapped as
-// wendle-module.js beside the page, and the native program the tests
-// compare the page's batch output with (WENDLE_PROGRAM when set, else
-// build/wendle, built when missing). Run from web/: node tools/build.js
+// Builds what the page needs: the WebAssembly module with emscripten
+// (build-wasm/ at the top of the tree) and its script wrapped as
+// wendle-module.js beside the page. With --with-program, for the tests,
+// also the native program they compare the page's batch output with
+// (build/wendle), unless WENDLE_PROGRAM names one.
+//   node tools/build.js [--with-program]
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -40,7 +41,7 @@ if (!fs.existsSync(target) || fs.readFileSync(target, 'utf8') !== wrapped) {
   fs.writeFileSync(target, wrapped);
 }
 
-if (!process.env.WENDLE_PROGRAM) {
+if (process.argv.includes('--with-program') && !process.env.WENDLE_PROGRAM) {
   if (!fs.existsSync(path.join(root, 'build', 'CMakeCache.txt'))) {
     run('cmake', ['-S', '.', '-B', 'build', '-DCMAKE_BUILD_TYPE=Release']);
   }
