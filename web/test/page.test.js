@@ -6,8 +6,9 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const { Chess } = require('chess.js');
@@ -76,6 +77,14 @@ const value = (page, selector) => page.$eval(selector, (element) => element.valu
 async function typeFen(page, fen) {
   await page.$eval('#fen', (element) => { element.value = ''; });
   await page.type('#fen', fen);
+}
+
+// What the program writes for a batch; its status is 1 when a line was not
+// a FEN, which some inputs here hold on purpose.
+function nativeBatch(args) {
+  const run = spawnSync(program, ['--batch', ...args], { maxBuffer: 1 << 26 });
+  assert.ok(run.status === 0 || run.status === 1, `${program}: status ${run.status}`);
+  return run.stdout.toString('utf8');
 }
 
 function fourFields(fen) {
@@ -292,7 +301,7 @@ test('a 1,000-line batch gives the bytes the command line writes', async () => {
   await input.uploadFile(uniform);
   await page.waitForFunction(() => !document.querySelector('#batch-run').disabled);
   for (const entry of batchCases) {
-    const expected = execFileSync(program, ['--batch', ...entry.options, uniform], { maxBuffer: 1 << 26 }).toString('utf8');
+    const expected = nativeBatch([...entry.options, uniform]);
     await page.select('#batch-format', entry.format);
     await page.click('#batch-run');
     await page.waitForFunction(() => /^Done/.test(document.querySelector('#batch-status').textContent), { timeout: 120000 });
@@ -303,6 +312,34 @@ test('a 1,000-line batch gives the bytes the command line writes', async () => {
     assert.equal(await page.$eval('#batch-download', (link) => link.download), `uniform1k.wendle.${entry.format === 'json' ? 'jsonl' : 'tsv'}`);
     await screenshots(page, `batch-${entry.format}`);
   }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a batch with proof games takes the limit given, as --prove --proof-limit does', async () => {
+  // A game found, an impossible line, one the limit stops, an error line.
+  const lines = [
+    'rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3',
+    'rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w',
+    '4k3/8/8/8/8/8/8/4K3 w - -',
+    '8/8',
+  ];
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'wendle-page-')), 'proofs.fen');
+  fs.writeFileSync(file, `${lines.join('\n')}\n`);
+  const page = await openPage();
+  await (await page.$('#batch-file')).uploadFile(file);
+  await page.waitForFunction(() => !document.querySelector('#batch-run').disabled);
+  await page.$eval('#proof-limit', (element) => { element.value = '3000'; });
+  await page.click('#batch-prove');
+  for (const entry of batchCases) {
+    const expected = nativeBatch([...entry.options, '--prove', '--proof-limit=3000', file]);
+    await page.select('#batch-format', entry.format);
+    await page.click('#batch-run');
+    await page.waitForFunction(() => /^Done/.test(document.querySelector('#batch-status').textContent), { timeout: 60000 });
+    const got = await page.$eval('#batch-download', (link) => fetch(link.href).then((response) => response.text()));
+    assert.equal(got, expected, entry.format);
+  }
+  fs.rmSync(path.dirname(file), { recursive: true });
   assert.deepEqual(page.errors, []);
   await page.close();
 });
