@@ -6,6 +6,8 @@
 
 #include "wendle/capture_search.hpp"
 
+#include <cstdint>
+
 namespace wendle {
 
 using sequence_filter = bool (*)(capture_sequence const& sequence,
@@ -17,6 +19,6 @@ using sequence_filter = bool (*)(capture_sequence const& sequence,
 bool find_accepted_sequence(board_position const& board,
                             capture_search_request request,
                             sequence_filter accept, void const* context,
-                            long& nodes);
+                            std::int64_t& nodes);
 
 } // namespace wendle
