@@ -1,13 +1,15 @@
-// The quick pass for a capture sequence: a limited-discrepancy search from
-// the start over the model's steps, the children of each state tried
-// nearest the goal's files first, each bounded by the cheap bounds alone.
-// Positions from play mostly have a sequence that follows this order with
-// few departures from it, where a depth-first search in the same order can
-// sink its work into the subtree of one wrong early step. Every step it
-// makes is one of the model's (search_steps), and a sequence is taken only
-// when it ends on the goal, so what it finds is a sequence the capture
-// search accepts too; what it leaves out only costs it sequences, which
-// the capture search after it still looks for.
+// The quick pass for a capture sequence: a greedy first try, then (for a
+// verdict) the same from the goals the memory holds as found, then a
+// limited-discrepancy search from the start over the model's steps, the
+// children of each state tried nearest the goal's files first, each
+// bounded by the cheap bounds alone. Positions from play mostly have a
+// sequence that follows this order with few departures from it, where a
+// depth-first search in the same order can sink its work into the subtree
+// of one wrong early step. Every step it makes is one of the model's
+// (search_steps), and a sequence is taken only when it ends on the goal,
+// so what it finds is a sequence the capture search accepts too; what it
+// leaves out only costs it sequences, which the capture search after it
+// still looks for.
 
 #include "capture_search/witness_pass.hpp"
 
@@ -265,10 +267,10 @@ outcome witness_search::greedy(search_state const& state, int depth) {
 
 // The children that bring the files no further from the goal's and that
 // the cheap bounds leave, above those already in the arena, in the order
-// tried: nearer the goal first, then among as near ones pieces taking
-// pawns first (those come only at the start or straight after a pawn
-// lands, so a path that passes them by has no way back to them), then
-// those that leave a file as the goal has it, then in the steps' own
+// tried: nearer the goal first, then among as near ones those that leave
+// a file as the goal has it, then among those pieces taking pawns first
+// (those come only at the start or straight after a pawn lands, so a path
+// that passes them by has no way back to them), then in the steps' own
 // order. The end of the run, or -1 once the cap is spent.
 // Children past the arena's room are left out, a loss of reach only.
 int witness_search::gather(search_state const& state) {
@@ -288,9 +290,8 @@ int witness_search::gather(search_state const& state) {
         auto const into = static_cast<std::size_t>(step.to);
         bool const settles = child.files[into] == goal_.files[into] ||
                              child.files[from] == goal_.files[from];
-        int const order = (next < now ? 0 : 4) +
-                          (step.kind == step_kind::piece_takes_pawn ? 0 : 2) +
-                          (settles ? 0 : 1);
+        int const order = (next < now ? 0 : 4) + (settles ? 0 : 2) +
+                          (step.kind == step_kind::piece_takes_pawn ? 0 : 1);
         put_child(arena_used_++, {child, step, order});
         return outcome::failed;
       });
