@@ -38,8 +38,9 @@ constexpr long greedy_nodes = 256;
 // The work the first try may take from the state of a goal the memory
 // holds as found, for each capture still to make and one more: a move of a
 // game is at most one step of the model, which the first try takes among
-// its first.
-constexpr long follow_nodes = 32;
+// its first, and most of the memory's goals lead nowhere near, so a short
+// share each loses little and spares much.
+constexpr long follow_nodes = 8;
 
 class witness_search {
 public:
