@@ -163,8 +163,9 @@ left_case const left_cases[]{
    "rnbqkb1r/ppp1pppp/8/8/8/8/PPPP1PPP/R1BQKBNR w KQkq -", false},
   {"a goal the memory holds as found",
    "r1b1k1nr/1p1p2p1/3P4/P1n4p/P1QPPR1b/2P3p1/8/RNB1KBN1 b Qkq -", true},
-  {"a goal the memory holds as ruled out",
-   "bnq1b2k/B1P4P/3BB2q/3K1b2/r1N2q1n/R3bn1p/2r1PBp1/2Q2q2 w - -", true},
+  {"a goal the memory holds as ruled out: white's h-pawn can have become "
+   "the queen only by passing black's g-pawn, which never moved",
+   "r1bqkbnr/pppppppp/8/8/3Q4/8/PPPPPPP1/RNBQKBNR w - -", true},
 };
 // clang-format on
 
