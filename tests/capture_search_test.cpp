@@ -660,17 +660,19 @@ TEST(witness_pass, follows_found_goals_only_to_goals_reached) {
       capture_search_request const request{.just_stepped = made->just_stepped,
                                            .limit = limit,
                                            .memory = &memory};
-      long nodes = 0;
-      if (!witness_found(made->board, request, nodes)) {
-        ASSERT_NE(search_capture_sequence(made->board, request).verdict,
-                  search_verdict::none)
-            << "sample " << sample << ", step " << step;
+      capture_search quick;
+      if (!quick_capture_search(made->board, request, quick)) {
+        quick = search_capture_sequence(made->board, request);
       }
+      ASSERT_NE(quick.verdict, search_verdict::none)
+          << "sample " << sample << ", step " << step;
       board_position const changed = changed_at_random(made->board, random);
       capture_search const alone =
           search_capture_sequence(changed, {.limit = limit});
       bool const followed =
-          witness_found(changed, {.limit = limit, .memory = &memory}, nodes);
+          quick_capture_search(changed, {.limit = limit, .memory = &memory},
+                               quick) &&
+          quick.verdict == search_verdict::found;
       EXPECT_FALSE(followed && alone.verdict == search_verdict::none)
           << "sample " << sample << ", step " << step;
       ruled_out += alone.verdict == search_verdict::none ? 1 : 0;

@@ -1,7 +1,8 @@
 // The quick pass for a capture sequence: what it finds replays in the
 // tests' own model of the captures, it never finds one where the
 // reference's complete search proves none, it keeps to its limit, and it
-// leaves to the capture search the goals that search settles at once.
+// gives the capture search's own answer where that search settles a goal
+// at once.
 
 #include "analysis/blocked_men.hpp"
 #include "capture_model.hpp"
@@ -81,27 +82,27 @@ TEST(witness_pass, finds_sequences_of_games_that_replay) {
     }
     board_square const just_stepped = stepped_pawn(board);
     capture_sequence sequence;
-    long nodes = 0;
+    capture_search answer;
     bool const made =
-        witness_found(board,
-                      {.just_stepped = just_stepped,
-                       .found = &sequence,
-                       .barred_promotions = barred_promotions(board)},
-                      nodes);
+        quick_capture_search(board,
+                             {.just_stepped = just_stepped,
+                              .found = &sequence,
+                              .barred_promotions = barred_promotions(board)},
+                             answer);
     ++searched;
-    EXPECT_LE(nodes, witness_pass_nodes) << "line " << index;
     if (!made) {
       EXPECT_EQ(sequence.count, 0) << "line " << index;
       continue;
     }
+    ASSERT_EQ(answer.verdict, search_verdict::found) << "line " << index;
+    EXPECT_LE(answer.nodes, witness_pass_nodes) << "line " << index;
     ++found;
     EXPECT_EQ(replay_fault(sequence, model_goal_of(board, just_stepped)), "")
         << "line " << index << "\n"
         << describe_sequence(sequence);
   }
-  // Boards the search's shortcuts settle (nothing taken, or pieces alone
-  // took) are left to it; the pass finds the rest of these nearly all.
-  EXPECT_GT(found * 2, searched) << found << " of " << searched;
+  // A few it may leave to the search.
+  EXPECT_GT(found * 100, searched * 99) << found << " of " << searched;
 }
 
 // The uniform sample in order, with one memory as the batch keeps: where
@@ -128,14 +129,18 @@ TEST(witness_pass, finds_none_where_the_reference_proves_none) {
                                    .limit = 1000,
                                    .memory = &memory,
                                    .start_ranks = false};
-    long nodes = 0;
-    EXPECT_FALSE(none && witness_found(board, request, nodes))
-        << "line " << index << " with the memory";
-    EXPECT_LE(nodes, request.limit) << "line " << index;
+    capture_search answer;
+    if (quick_capture_search(board, request, answer)) {
+      EXPECT_NE(answer.verdict, search_verdict::undecided) << "line " << index;
+      EXPECT_FALSE(none && answer.verdict == search_verdict::found)
+          << "line " << index << " with the memory";
+      EXPECT_LE(answer.nodes, request.limit) << "line " << index;
+    }
     capture_sequence sequence;
     request.memory = nullptr;
     request.found = &sequence;
-    bool const made = witness_found(board, request, nodes);
+    bool const made = quick_capture_search(board, request, answer) &&
+                      answer.verdict == search_verdict::found;
     EXPECT_FALSE(none && made) << "line " << index;
     if (made) {
       EXPECT_EQ(
@@ -148,41 +153,54 @@ TEST(witness_pass, finds_none_where_the_reference_proves_none) {
 }
 
 // Boards whose goal the capture search settles without a search, or that
-// the memory already holds: the pass leaves them to it, with no work.
-struct left_case {
+// the memory already holds: the pass gives the search's own answer.
+struct settled_case {
   char const* what;
   char const* fen;
   bool remembered; // the search has told the memory its verdict first
+  search_verdict expected;
 };
 
 // clang-format off
-left_case const left_cases[]{
+settled_case const settled_cases[]{
   {"nothing taken",
-   "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -", false},
+   "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -", false,
+   search_verdict::found},
+  {"nothing taken, but a queen for a knight",
+   "rqbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -", false,
+   search_verdict::none},
   {"pieces alone took, no pawn off its file",
-   "rnbqkb1r/ppp1pppp/8/8/8/8/PPPP1PPP/R1BQKBNR w KQkq -", false},
+   "rnbqkb1r/ppp1pppp/8/8/8/8/PPPP1PPP/R1BQKBNR w KQkq -", false,
+   search_verdict::found},
   {"a goal the memory holds as found",
-   "r1b1k1nr/1p1p2p1/3P4/P1n4p/P1QPPR1b/2P3p1/8/RNB1KBN1 b Qkq -", true},
+   "r1b1k1nr/1p1p2p1/3P4/P1n4p/P1QPPR1b/2P3p1/8/RNB1KBN1 b Qkq -", true,
+   search_verdict::found},
   {"a goal the memory holds as ruled out: white's h-pawn can have become "
    "the queen only by passing black's g-pawn, which never moved",
-   "r1bqkbnr/pppppppp/8/8/3Q4/8/PPPPPPP1/RNBQKBNR w - -", true},
+   "r1bqkbnr/pppppppp/8/8/3Q4/8/PPPPPPP1/RNBQKBNR w - -", true,
+   search_verdict::none},
 };
 // clang-format on
 
-TEST(witness_pass, leaves_settled_goals_to_the_search) {
-  for (left_case const& test : left_cases) {
+TEST(witness_pass, answers_settled_goals_as_the_search) {
+  for (settled_case const& test : settled_cases) {
     fen_reading const reading = read_fen(test.fen);
     ASSERT_TRUE(reading.ok()) << test.what;
     search_memory memory;
     capture_search_request const request{.memory = &memory};
     if (test.remembered) {
-      ASSERT_NE(search_capture_sequence(reading.position, request).verdict,
-                search_verdict::undecided)
+      ASSERT_EQ(search_capture_sequence(reading.position, request).verdict,
+                test.expected)
           << test.what;
     }
-    long nodes = -1;
-    EXPECT_FALSE(witness_found(reading.position, request, nodes)) << test.what;
-    EXPECT_EQ(nodes, 0) << test.what;
+    capture_search const searched =
+        search_capture_sequence(reading.position, request);
+    capture_search quick;
+    ASSERT_TRUE(quick_capture_search(reading.position, request, quick))
+        << test.what;
+    EXPECT_EQ(quick.verdict, test.expected) << test.what;
+    EXPECT_EQ(quick.verdict, searched.verdict) << test.what;
+    EXPECT_EQ(quick.nodes, searched.nodes) << test.what;
   }
 }
 
@@ -193,12 +211,14 @@ TEST(witness_pass, tells_the_memory_what_it_found) {
   ASSERT_TRUE(reading.ok());
   search_memory memory;
   capture_search_request const request{.memory = &memory};
-  long nodes = 0;
-  ASSERT_TRUE(witness_found(reading.position, request, nodes));
+  capture_search quick;
+  ASSERT_TRUE(quick_capture_search(reading.position, request, quick));
+  EXPECT_EQ(quick.verdict, search_verdict::found);
+  EXPECT_GT(quick.nodes, 1);
   capture_search const recalled =
       search_capture_sequence(reading.position, request);
   EXPECT_EQ(recalled.verdict, search_verdict::found);
-  EXPECT_EQ(recalled.nodes, nodes);
+  EXPECT_EQ(recalled.nodes, quick.nodes);
 }
 
 // The limit holds the pass too: on a board the model does not reach, it
@@ -208,11 +228,10 @@ TEST(witness_pass, stops_at_the_limit) {
       read_fen("bnq1b2k/B1P4P/3BB2q/3K1b2/r1N2q1n/R3bn1p/2r1PBp1/2Q2q2 w - -");
   ASSERT_TRUE(reading.ok());
   for (long const limit : {1L, 50L, 5000L}) {
-    long nodes = 0;
-    EXPECT_FALSE(witness_found(reading.position, {.limit = limit}, nodes))
+    capture_search quick;
+    EXPECT_FALSE(
+        quick_capture_search(reading.position, {.limit = limit}, quick))
         << limit;
-    EXPECT_LE(nodes, limit);
-    EXPECT_GT(nodes, 0) << limit;
   }
 }
 

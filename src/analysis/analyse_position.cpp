@@ -157,11 +157,10 @@ judge_capture_sequence(board_position const& board, board_square just_stepped,
   // search decides as it would alone. The states counted are those of the
   // one that decided, so a search stopped at its limit still reports that
   // limit.
-  long quick = 0;
-  capture_search const search =
-      witness_found(board, request, quick)
-          ? capture_search{search_verdict::found, quick}
-          : search_capture_sequence(board, request);
+  capture_search search;
+  if (!quick_capture_search(board, request, search)) {
+    search = search_capture_sequence(board, request);
+  }
   analysis.search_nodes = search.nodes;
   search_outcome outcome = search_outcome::found;
   if (search.verdict == search_verdict::none) {

@@ -404,43 +404,59 @@ bool follows_memory(search_memory const& memory, memory_key const& key,
 
 } // namespace
 
-bool witness_found(board_position const& board,
-                   capture_search_request const& request, long& nodes) {
-  nodes = 0;
-  // Nothing taken: the capture search settles it without a search.
-  if (count_of(board.occupied()) == 32 || request.limit <= 0) {
-    return false;
+bool quick_capture_search(board_position const& board,
+                          capture_search_request const& request,
+                          capture_search& answer) {
+  if (request.found != nullptr) {
+    *request.found = capture_sequence{};
+  }
+  // The goals the capture search settles without a search, as it does:
+  // nothing taken (no step can be made, so the start is the only state
+  // there is), or pieces alone took what is missing.
+  if (count_of(board.occupied()) == 32) {
+    answer = {
+        start_reached(board) ? search_verdict::found : search_verdict::none, 1};
+    return true;
   }
   goal_facts goal = goal_of(board, request);
-  if (taken_by_pieces(goal, nullptr)) {
+  if (taken_by_pieces(goal, request.found)) {
+    answer = {search_verdict::found, 1};
+    return true;
+  }
+  if (request.limit <= 0) {
     return false;
   }
   search_state const start{start_capture_state,
                            {16 - count_of(board.all_of(colour::black)),
                             16 - count_of(board.all_of(colour::white))}};
+  // The memory's answer for the goal at this limit, which the search would
+  // recall in the same way.
   bool const recalls = request.memory != nullptr && request.found == nullptr;
   memory_key const key = memory_key_of(goal, start);
-  if (recalls && recalled(*request.memory, key, request.limit) != nullptr) {
-    return false;
+  if (recalls) {
+    if (search_memory::entry const* const known =
+            recalled(*request.memory, key, request.limit)) {
+      answer = known->answer;
+      return true;
+    }
   }
   complete_goal(goal);
-  if (request.found != nullptr) {
-    *request.found = capture_sequence{};
-  }
   witness_search search(goal, request.found,
                         std::min(witness_pass_nodes, request.limit));
   bool const found =
       (recalls && follows_memory(*request.memory, key, search)) ||
       search.run(start) == outcome::found;
-  nodes = search.nodes();
-  if (!found && request.found != nullptr) {
-    *request.found = capture_sequence{};
+  if (!found) {
+    if (request.found != nullptr) {
+      *request.found = capture_sequence{};
+    }
+    return false;
   }
-  if (found && recalls) {
-    remember(*request.memory, key, request.limit,
-             {search_verdict::found, nodes});
+  answer = {search_verdict::found, search.nodes()};
+  if (recalls) {
+    remember(*request.memory, key, request.limit, answer);
   }
-  return found;
+  return true;
 }
 
 } // namespace wendle
