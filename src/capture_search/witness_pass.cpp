@@ -47,9 +47,11 @@ public:
   witness_search(goal_facts const& goal, capture_sequence* found, long cap)
       : goal_(goal), steps_(goal), bounds_(goal), found_(found), cap_(cap) {}
 
-  // Rounds of zero discrepancies, one, two and so on, each a depth-first
-  // search that takes the child at index i of a state's ordered children
-  // for i of the discrepancies left.
+  // The first try, then rounds of zero discrepancies, one, two and so on,
+  // each a depth-first search that departs from the order of the
+  // children at most that many times along a path (see probe). A first
+  // try that fails without stopping has been through every path of the
+  // steps it and the rounds take, so the rounds are left out.
   outcome run(search_state const& start) {
     greedy_stop_ = std::min(cap_, nodes_ + greedy_nodes);
     outcome const first = greedy(start, 0);
