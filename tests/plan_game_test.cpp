@@ -986,6 +986,22 @@ TEST(plan_proof_game,
   }
 }
 
+// Where the side to move is in check, the last move gave the check: where
+// the stages find no game, the planner fixes that move and plans for the
+// position before it. The stages alone find no game for this line of a
+// uniform sample within the limit.
+TEST(plan_proof_game, gives_the_check_the_side_to_move_is_in_last) {
+  for (std::string const fen : {
+           "k3N1R1/q1PP3b/2r3n1/3nNB2/1BPr4/N1B1R1qp/3Kn2N/3b1b1n w - -",
+       }) {
+    board_position const target = position_of(fen);
+    ASSERT_TRUE(in_check(target)) << fen;
+    proof_game const game =
+        find_proof_game({target, default_proof_limit, &shared_table()});
+    expect_proof_of(game, target, fen);
+  }
+}
+
 } // namespace
 
 } // namespace wendle

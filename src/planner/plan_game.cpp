@@ -38,7 +38,9 @@
 //
 // Where the target's last move must be a capture or a promotion, which no
 // home stage makes, the last move is fixed first (last_move_plan.hpp) and
-// the plan is for the position before it.
+// the plan is for the position before it; where it must have given the
+// check the side to move is in, which a home stage seldom gives last, so
+// it is where the stages fail.
 //
 // Every move comes from the legal move generator, so the game is legal
 // move by move; it is replayed all the same, checked against the rules that
@@ -50,6 +52,7 @@
 
 #include "capture_search/sequence_filter.hpp"
 #include "core/attacks.hpp"
+#include "moves/legal_moves.hpp"
 #include "moves/play_move.hpp"
 #include "planner/last_move_plan.hpp"
 #include "planner/placing_order.hpp"
@@ -477,6 +480,27 @@ int plan_by_stages(plan_request const& request, bound_target const& target,
   return plan.run();
 }
 
+// Where the side to move is in check, the last move gave that check, which
+// the home stage's search seldom gives last: its guide brings the checking
+// man to its square as early as any other, and from there on the side in
+// check may only answer it, which moves its men off theirs. Where the
+// stages find no game with all their work, the last move is fixed, its
+// earlier position left to the stages, with a third more work than they
+// had: the quarter of the limit that the search from the start would have
+// next (it gives the planner three quarters, proof_search.cpp), which on
+// such crowded boards rarely finds a game.
+int plan_checking_move_last(plan_request const& request,
+                            bound_target const& target, long& nodes,
+                            chess_move* line) {
+  int const plies = plan_by_stages(request, target, nodes, line);
+  if (plies >= 0) {
+    return plies;
+  }
+  plan_request further = request;
+  further.stop_at = request.stop_at + request.stop_at / 3;
+  return plan_through_last_move(further, target, nodes, line, plan_by_stages);
+}
+
 } // namespace
 
 // Where the last move must be a capture or a promotion, the stages, whose
@@ -490,6 +514,9 @@ int plan_proof_game(plan_request const& request, bound_target const& target,
   }
   switch (needed_last_move(target.position)) {
   case last_move_need::any_move:
+    if (in_check(target.position)) {
+      return plan_checking_move_last(request, target, nodes, line);
+    }
     break;
   case last_move_need::capture_or_promotion:
     return plan_through_last_move(request, target, nodes, line, plan_by_stages);

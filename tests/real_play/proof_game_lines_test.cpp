@@ -79,6 +79,9 @@ std::vector<board_position> planned_targets() {
            "1b2kBqn/1R6/b4n1N/2n4n/2B1Pn1r/5QPn/1B3N1n/KbrN2QN b - -",
            // Its last move must be a capture: the planner fixes it first.
            "k1qr3r/1n2q3/K1rqNN2/N2NB1N1/4R1rb/1Rb5/1Bnppq2/1N6 w - -",
+           // The side to move is in check, where the stages fail: the
+           // planner fixes the checking move last.
+           "k3N1R1/q1PP3b/2r3n1/3nNB2/1BPr4/N1B1R1qp/3Kn2N/3b1b1n w - -",
        }) {
     fen_reading const reading = read_fen(fen);
     EXPECT_TRUE(reading.ok()) << fen;
