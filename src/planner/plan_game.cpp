@@ -49,12 +49,12 @@
 #include "planner/plan_game.hpp"
 
 #include "capture_search/sequence_filter.hpp"
+#include "capture_search/sequence_ranks.hpp"
 #include "core/attacks.hpp"
 #include "moves/play_move.hpp"
 #include "planner/last_move_plan.hpp"
 #include "planner/placing_order.hpp"
 #include "planner/plan_model.hpp"
-#include "planner/plan_ranks.hpp"
 #include "planner/plan_routes.hpp"
 #include "planner/plan_search.hpp"
 #include "planner/plan_stages.hpp"
