@@ -142,6 +142,7 @@ judge_ranks(board_position const& board, board_square just_stepped,
               .limit = settings.search_limit,
               .found = sink.explanation != nullptr ? &sink.explanation->unfit
                                                    : nullptr,
+              .memory = settings.memory,
               .barred_promotions = barred_promotions(board)});
   if (ranks.verdict == search_verdict::none) {
     analysis.reasons |= reason_bit(reason::capture_ranks);

@@ -15,8 +15,14 @@
 
 #include "analysis/capture_ranks.hpp"
 
+#include "capture_model/capture_model.hpp"
 #include "capture_search/sequence_filter.hpp"
 #include "capture_search/sequence_ranks.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace wendle {
 
@@ -42,20 +48,123 @@ bool fits_ranks(capture_sequence const& sequence, void const* context) {
   return false;
 }
 
+// The pawns of a file from rank 2 up, as (rank, colour) in a byte each.
+struct file_pawns {
+  std::array<std::uint8_t, 6> pawns{};
+  int count = 0;
+};
+
+file_pawns pawns_on(square_set white, square_set black, int file) {
+  file_pawns found;
+  for (int rank = 2; rank <= 7; ++rank) {
+    square_set const bit = square_bit(board_square_at(file, rank));
+    if (((white | black) & bit) != 0) {
+      found.pawns[static_cast<std::size_t>(found.count++)] =
+          static_cast<std::uint8_t>(rank * 2 + ((black & bit) != 0 ? 1 : 0));
+    }
+  }
+  return found;
+}
+
+// Whether the board follows the remembered position by pushes alone: each
+// file's pawns the same colours in the same order, each as far as before
+// or further; no more pieces of any class; no pawn just stepped two
+// squares (which the search keeps where it is); and no promotion of the
+// remembered sequence on a file the board bars. Then the sequence reaches
+// the board's files and pieces, its ranks fit the board's pawns as they
+// fit the remembered ones with the pushes made after the last step, and it
+// is one the search over every sequence would meet in some form (the
+// board's pawns that never moved are among the remembered position's); so
+// the search would not prove the board impossible, and its verdict is the
+// same with or without the memory.
+bool follows_by_pushes(search_memory::fitted_ranks const& fitted,
+                       board_position const& board,
+                       capture_search_request const& request) {
+  if (!fitted.filled || request.just_stepped != no_square) {
+    return false;
+  }
+  for (colour const side : both_colours) {
+    auto const index = static_cast<std::size_t>(index_of(side));
+    piece_counts const counts = pieces_by_class(board, side);
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      if (counts[kind] > fitted.pieces[index][kind]) {
+        return false;
+      }
+    }
+  }
+  square_set const white = board.of(colour::white, man_kind::pawn);
+  square_set const black = board.of(colour::black, man_kind::pawn);
+  bool const same_pawns =
+      white == fitted.white_pawns && black == fitted.black_pawns;
+  for (int file = 0; file < 8 && !same_pawns; ++file) {
+    file_pawns const now = pawns_on(white, black, file);
+    file_pawns const then =
+        pawns_on(fitted.white_pawns, fitted.black_pawns, file);
+    if (now.count != then.count) {
+      return false;
+    }
+    for (std::size_t pawn = 0; pawn < static_cast<std::size_t>(now.count);
+         ++pawn) {
+      int const colour_bit = now.pawns[pawn] & 1;
+      int const ahead = (now.pawns[pawn] >> 1) - (then.pawns[pawn] >> 1);
+      if (colour_bit != (then.pawns[pawn] & 1) ||
+          (colour_bit == 0 ? ahead < 0 : ahead > 0)) {
+        return false;
+      }
+    }
+  }
+  capture_sequence const& sequence = fitted.sequence;
+  for (int index = 0; index < sequence.count; ++index) {
+    capture_step const& step = sequence.steps[static_cast<std::size_t>(index)];
+    bool const promotes = step.kind == step_kind::promotion ||
+                          step.kind == step_kind::promotion_capture;
+    if (promotes && has_file(request.barred_promotions[static_cast<std::size_t>(
+                                 index_of(step.side))],
+                             step.to)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void remember_fitted(search_memory::fitted_ranks& fitted,
+                     board_position const& board,
+                     capture_sequence const* sequence) {
+  fitted.filled = true;
+  fitted.white_pawns = board.of(colour::white, man_kind::pawn);
+  fitted.black_pawns = board.of(colour::black, man_kind::pawn);
+  for (colour const side : both_colours) {
+    piece_counts const counts = pieces_by_class(board, side);
+    std::copy(counts.begin(), counts.end(),
+              fitted.pieces[static_cast<std::size_t>(index_of(side))].begin());
+  }
+  if (sequence != nullptr) {
+    fitted.sequence = *sequence;
+  }
+}
+
 } // namespace
 
 capture_ranks judge_capture_ranks(board_position const& board,
                                   capture_search_request request) {
   capture_sequence* const wanted = request.found;
+  search_memory* const memory = request.memory;
+  if (wanted != nullptr) {
+    *wanted = capture_sequence{};
+  }
+  if (memory != nullptr && follows_by_pushes(memory->ranks, board, request)) {
+    remember_fitted(memory->ranks, board, nullptr);
+    return {search_verdict::found, 0, 0, 0};
+  }
   capture_sequence found;
   request.found = &found;
   request.memory = nullptr;
   rank_check check{&board, wanted};
-  if (wanted != nullptr) {
-    *wanted = capture_sequence{};
-  }
   capture_search const search =
       search_every_sequence(board, request, fits_ranks, &check);
+  if (memory != nullptr && search.verdict == search_verdict::found) {
+    remember_fitted(memory->ranks, board, &found);
+  }
   return {search.verdict, search.nodes, check.sequences, check.refused};
 }
 

@@ -17,7 +17,9 @@ struct capture_ranks {
 };
 
 // request.found receives the first sequence found whose ranks do not fit
-// (when not null), or is left empty.
+// (when not null), or is left empty. request.memory, when not null, keeps
+// the last sequence found to fit, which settles the positions after it
+// whose pawns have only pushed without a search.
 capture_ranks judge_capture_ranks(board_position const& board,
                                   capture_search_request request);
 

@@ -192,7 +192,9 @@ private:
   // The place of the step's moving pawn on its file (a choice of in_run's
   // for a capture), or -1 where the file has no such place.
   int mover_place(capture_step const& step);
-  [[nodiscard]] bool settle();
+  // Raises and lowers the ranks of the slots before slots until the rules
+  // hold; false where a range empties.
+  [[nodiscard]] bool settle(int slots);
 
   rank_choices* choices_;
   // Where the last step put its pawn: the place the sequence names, and the
@@ -209,9 +211,11 @@ private:
   using file_lists = std::array<std::array<std::uint8_t, 8>, 8>;
   file_lists lists_{};
   std::array<int, 8> sizes_{};
-  std::array<file_lists, most_capture_steps> lists_before_{};
-  std::array<std::array<int, 8>, most_capture_steps> sizes_before_{};
-  std::array<rule, most_rules> rules_{};
+  // Not cleared: only the entries written are read, and clearing them all
+  // would cost a check of a short sequence more than the check itself.
+  std::array<file_lists, most_capture_steps> lists_before_;
+  std::array<std::array<int, 8>, most_capture_steps> sizes_before_;
+  std::array<rule, most_rules> rules_;
   int count_ = 0;
   bool overflow_ = false;
   int empty_ = -1;
@@ -226,10 +230,10 @@ private:
   }
   static constexpr std::size_t rank_count =
       std::size_t{pawn_count} * most_slots;
-  std::array<std::int8_t, rank_count> least_{};
-  std::array<std::int8_t, rank_count> most_{};
+  std::array<std::int8_t, rank_count> least_; // filled when made
+  std::array<std::int8_t, rank_count> most_;
   static constexpr std::uint8_t any_parity = 2;
-  std::array<std::uint8_t, rank_count> parity_{};
+  std::array<std::uint8_t, rank_count> parity_;
 };
 
 // The rank a pawn landing on file must stand on to take a bishop of
@@ -378,17 +382,24 @@ bool rank_rules::make(capture_step const& step, int before) {
   return true;
 }
 
-bool rank_rules::settle() {
-  for (std::size_t rank = 0; rank < least_.size(); ++rank) {
-    least_[rank] = rounded(rank, least_[rank], true);
-    most_[rank] = rounded(rank, most_[rank], false);
-    if (least_[rank] > most_[rank]) {
-      return emptied(rank);
+// The rules run in the order of their slots, and back, by turns: a rank
+// raised is mostly raised again by a later slot's rule (a white pawn's) or
+// an earlier one's (a black pawn's), so that few rounds settle them.
+bool rank_rules::settle(int slots) {
+  for (int pawn = 0; pawn < pawn_count; ++pawn) {
+    for (int slot = 0; slot < slots; ++slot) {
+      std::size_t const rank = at(pawn, slot);
+      least_[rank] = rounded(rank, least_[rank], true);
+      most_[rank] = rounded(rank, most_[rank], false);
+      if (least_[rank] > most_[rank]) {
+        return emptied(rank);
+      }
     }
   }
-  for (bool changed = true; changed;) {
+  for (bool changed = true, forward = true; changed; forward = !forward) {
     changed = false;
-    for (int index = 0; index < count_; ++index) {
+    for (int turn = 0; turn < count_; ++turn) {
+      int const index = forward ? turn : count_ - 1 - turn;
       rule const& each = rules_[static_cast<std::size_t>(index)];
       auto& high = least_[each.high];
       auto& low = most_[each.low];
@@ -477,7 +488,7 @@ bool rank_rules::fit(board_position const& from, capture_step const* steps,
     slot += 2;
   }
   pushed(slot);
-  return end(target, slot + 1) && !overflow_ && settle();
+  return end(target, slot + 1) && !overflow_ && settle(slot + 2);
 }
 
 // Slot 2 * index + 1 is the one before step index, 2 * index + 2 the one
@@ -547,7 +558,14 @@ bool ranks_fit(capture_sequence const& sequence, board_position const& target,
 
 bool sequence_may_fit(capture_sequence const& sequence,
                       board_position const& target) {
-  if (sequence.count > most_capture_steps) {
+  // Where pieces alone take pawns, each file keeps some of its start's
+  // pawns, a white one below a black one, which pushes alone bring to the
+  // target's ranks.
+  auto const* const end = sequence.steps.begin() + sequence.count;
+  if (sequence.count > most_capture_steps ||
+      std::all_of(sequence.steps.begin(), end, [](capture_step const& step) {
+        return step.kind == step_kind::piece_takes_pawn;
+      })) {
     return true;
   }
   rank_choices choices;
