@@ -7,6 +7,7 @@
 #include "capture_search/sequence_filter.hpp"
 #include "capture_search/sequence_ranks.hpp"
 #include "fen_position.hpp"
+#include "random_game.hpp"
 #include "wendle/analyse_position.hpp"
 #include "wendle/capture_search.hpp"
 
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 namespace wendle {
 
@@ -183,6 +185,44 @@ TEST(capture_ranks, counts_the_sequences_and_keeps_the_first_unfit) {
   EXPECT_FALSE(
       analyse_position(position_of(two_knights_taken), {.search_limit = 1})
           .has(reason::capture_ranks));
+}
+
+// The memory of the last sequence that fit carries it only to positions
+// whose pawns have since pushed on: judged after a position it fits, a
+// position with a pawn further back is judged as it is alone, and so is
+// every position of seeded games, taken in turn with one memory.
+TEST(capture_ranks, the_memory_changes_no_verdict) {
+  struct row {
+    char const* before;
+    char const* after;
+  };
+  std::array<row, 2> const rows{{
+      {bishop_on_c4, bishop_on_c3},
+      {two_knights_taken, "r1bqkb1r/pppppppp/8/2P5/8/1P6/2PPPPPP/RNBQKBNR b "
+                          "KQkq -"},
+  }};
+  for (row const& each : rows) {
+    search_memory memory;
+    analysis_settings const with_memory{.memory = &memory};
+    EXPECT_FALSE(
+        analyse_position(position_of(each.before), with_memory).impossible());
+    EXPECT_EQ(analyse_position(position_of(each.after), with_memory).reasons,
+              analyse_position(position_of(each.after)).reasons)
+        << each.after;
+  }
+  random_draws draws{3301};
+  int fitted = 0;
+  for (int game = 0; game < 4; ++game) {
+    search_memory memory;
+    analysis_settings const with_memory{.memory = &memory};
+    for (board_position const& board : random_game(draws, 120)) {
+      position_analysis const alone = analyse_position(board);
+      EXPECT_EQ(analyse_position(board, with_memory).reasons, alone.reasons)
+          << "game " << game;
+      fitted += memory.ranks.filled ? 1 : 0;
+    }
+  }
+  EXPECT_GT(fitted, 0);
 }
 
 } // namespace

@@ -48,6 +48,7 @@ struct search_memory {
     bool filled = false;
     square_set white_pawns = 0;
     square_set black_pawns = 0;
+    std::array<std::uint8_t, 8> files{}; // as file_codes_of gives them
     std::array<std::array<std::int8_t, 5>, 2> pieces{};
     capture_sequence sequence;
   };

@@ -66,37 +66,38 @@ file_pawns pawns_on(square_set white, square_set black, int file) {
   return found;
 }
 
-// Whether the board follows the remembered position by pushes alone: each
-// file's pawns the same colours in the same order, each as far as before
-// or further; no more pieces of any class; no pawn just stepped two
-// squares (which the search keeps where it is); and no promotion of the
-// remembered sequence on a file the board bars. Then the sequence reaches
-// the board's files and pieces, its ranks fit the board's pawns as they
-// fit the remembered ones with the pushes made after the last step, and it
-// is one the search over every sequence would meet in some form (the
-// board's pawns that never moved are among the remembered position's); so
-// the search would not prove the board impossible, and its verdict is the
-// same with or without the memory.
-bool follows_by_pushes(search_memory::fitted_ranks const& fitted,
-                       board_position const& board,
-                       capture_search_request const& request) {
-  if (!fitted.filled || request.just_stepped != no_square) {
+constexpr square_set filled_up(square_set squares) {
+  squares |= squares << 8U;
+  squares |= squares << 16U;
+  return squares | squares << 32U;
+}
+constexpr square_set filled_down(square_set squares) {
+  squares |= squares >> 8U;
+  squares |= squares >> 16U;
+  return squares | squares >> 32U;
+}
+
+// The same as the loop below, by whole sets, where no file holds two pawns
+// of a colour: the files' colours in the same order, and each pawn on or
+// beyond the square of the one of its colour on its file before.
+bool pushed_singly(search_memory::fitted_ranks const& fitted,
+                   board_position const& board) {
+  square_set const white = fitted.white_pawns;
+  square_set const black = fitted.black_pawns;
+  if ((white & filled_up(white << 8U)) != 0 ||
+      (black & filled_up(black << 8U)) != 0 ||
+      file_codes_of(board) != fitted.files) {
     return false;
   }
-  for (colour const side : both_colours) {
-    auto const index = static_cast<std::size_t>(index_of(side));
-    piece_counts const counts = pieces_by_class(board, side);
-    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
-      if (counts[kind] > fitted.pieces[index][kind]) {
-        return false;
-      }
-    }
-  }
-  square_set const white = board.of(colour::white, man_kind::pawn);
-  square_set const black = board.of(colour::black, man_kind::pawn);
-  bool const same_pawns =
-      white == fitted.white_pawns && black == fitted.black_pawns;
-  for (int file = 0; file < 8 && !same_pawns; ++file) {
+  return (board.of(colour::white, man_kind::pawn) & ~filled_up(white)) == 0 &&
+         (board.of(colour::black, man_kind::pawn) & ~filled_down(black)) == 0;
+}
+
+// Whether each file's pawns, white and black, are the remembered ones in
+// the same order, each as far as before or further.
+bool pushed_file_by_file(search_memory::fitted_ranks const& fitted,
+                         square_set white, square_set black) {
+  for (int file = 0; file < 8; ++file) {
     file_pawns const now = pawns_on(white, black, file);
     file_pawns const then =
         pawns_on(fitted.white_pawns, fitted.black_pawns, file);
@@ -113,7 +114,11 @@ bool follows_by_pushes(search_memory::fitted_ranks const& fitted,
       }
     }
   }
-  capture_sequence const& sequence = fitted.sequence;
+  return true;
+}
+
+bool promotes_onto_barred(capture_sequence const& sequence,
+                          capture_search_request const& request) {
   for (int index = 0; index < sequence.count; ++index) {
     capture_step const& step = sequence.steps[static_cast<std::size_t>(index)];
     bool const promotes = step.kind == step_kind::promotion ||
@@ -121,16 +126,66 @@ bool follows_by_pushes(search_memory::fitted_ranks const& fitted,
     if (promotes && has_file(request.barred_promotions[static_cast<std::size_t>(
                                  index_of(step.side))],
                              step.to)) {
-      return false;
+      return true;
     }
+  }
+  return false;
+}
+
+// Whether the board follows the remembered position by pushes alone: each
+// file's pawns the same colours in the same order, each as far as before
+// or further; no more pieces of any class; no pawn just stepped two
+// squares (which the search keeps where it is); and no promotion of the
+// remembered sequence on a file the board bars. Then the sequence reaches
+// the board's files and pieces, its ranks fit the board's pawns as they
+// fit the remembered ones with the pushes made after the last step, and it
+// is one the search over every sequence would meet in some form (the
+// board's pawns that never moved are among the remembered position's); so
+// the search would not prove the board impossible, and its verdict is the
+// same with or without the memory.
+// Where it does, the memory takes the board's pawns and pieces, the files
+// being the same.
+bool follows_by_pushes(search_memory::fitted_ranks& fitted,
+                       board_position const& board,
+                       capture_search_request const& request) {
+  if (!fitted.filled || request.just_stepped != no_square) {
+    return false;
+  }
+  std::array<piece_counts, 2> counts{};
+  for (colour const side : both_colours) {
+    auto const index = static_cast<std::size_t>(index_of(side));
+    counts[index] = pieces_by_class(board, side);
+    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+      if (counts[index][kind] > fitted.pieces[index][kind]) {
+        return false;
+      }
+    }
+  }
+  square_set const white = board.of(colour::white, man_kind::pawn);
+  square_set const black = board.of(colour::black, man_kind::pawn);
+  bool const same_pawns =
+      (white == fitted.white_pawns && black == fitted.black_pawns) ||
+      pushed_singly(fitted, board);
+  if (!same_pawns && !pushed_file_by_file(fitted, white, black)) {
+    return false;
+  }
+  if (promotes_onto_barred(fitted.sequence, request)) {
+    return false;
+  }
+  fitted.white_pawns = white;
+  fitted.black_pawns = black;
+  for (std::size_t side = 0; side < 2; ++side) {
+    std::copy(counts[side].begin(), counts[side].end(),
+              fitted.pieces[side].begin());
   }
   return true;
 }
 
 void remember_fitted(search_memory::fitted_ranks& fitted,
                      board_position const& board,
-                     capture_sequence const* sequence) {
+                     capture_sequence const& sequence) {
   fitted.filled = true;
+  fitted.files = file_codes_of(board);
   fitted.white_pawns = board.of(colour::white, man_kind::pawn);
   fitted.black_pawns = board.of(colour::black, man_kind::pawn);
   for (colour const side : both_colours) {
@@ -138,9 +193,7 @@ void remember_fitted(search_memory::fitted_ranks& fitted,
     std::copy(counts.begin(), counts.end(),
               fitted.pieces[static_cast<std::size_t>(index_of(side))].begin());
   }
-  if (sequence != nullptr) {
-    fitted.sequence = *sequence;
-  }
+  fitted.sequence = sequence;
 }
 
 } // namespace
@@ -153,7 +206,6 @@ capture_ranks judge_capture_ranks(board_position const& board,
     *wanted = capture_sequence{};
   }
   if (memory != nullptr && follows_by_pushes(memory->ranks, board, request)) {
-    remember_fitted(memory->ranks, board, nullptr);
     return {search_verdict::found, 0, 0, 0};
   }
   capture_sequence found;
@@ -163,7 +215,7 @@ capture_ranks judge_capture_ranks(board_position const& board,
   capture_search const search =
       search_every_sequence(board, request, fits_ranks, &check);
   if (memory != nullptr && search.verdict == search_verdict::found) {
-    remember_fitted(memory->ranks, board, &found);
+    remember_fitted(memory->ranks, board, found);
   }
   return {search.verdict, search.nodes, check.sequences, check.refused};
 }

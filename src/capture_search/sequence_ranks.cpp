@@ -197,6 +197,11 @@ private:
   [[nodiscard]] bool settle(int slots);
 
   rank_choices* choices_;
+  // Files whose rules are left out (the looser form's, see fit).
+  std::uint8_t skipped_ = 0;
+  [[nodiscard]] bool skipped(std::size_t file) const {
+    return ((skipped_ >> file) & 1U) != 0;
+  }
   // Where the last step put its pawn: the place the sequence names, and the
   // one a choice put it at. A piece takes a pawn just after a step only
   // where that step's pawn has landed (as the capture search makes them),
@@ -249,7 +254,7 @@ int bishop_rank(piece_class taken, int file) {
 
 void rank_rules::in_order(int slot) {
   for (std::size_t file = 0; file < 8; ++file) {
-    for (int place = 1; place < sizes_[file]; ++place) {
+    for (int place = 1; place < sizes_[file] && !skipped(file); ++place) {
       add(at(lists_[file][static_cast<std::size_t>(place)], slot),
           at(lists_[file][static_cast<std::size_t>(place - 1)], slot), 1);
     }
@@ -259,7 +264,7 @@ void rank_rules::in_order(int slot) {
 void rank_rules::pushed(int from) {
   int const until = from + 1;
   for (std::size_t file = 0; file < 8; ++file) {
-    for (int place = 0; place < sizes_[file]; ++place) {
+    for (int place = 0; place < sizes_[file] && !skipped(file); ++place) {
       int const pawn = lists_[file][static_cast<std::size_t>(place)];
       if (colour_of_pawn(pawn) == colour::white) {
         add(at(pawn, until), at(pawn, from), 0);
@@ -475,6 +480,17 @@ bool rank_rules::end(board_position const& target, int slot) {
 
 bool rank_rules::fit(board_position const& from, capture_step const* steps,
                      int count, board_position const& target) {
+  // The looser form leaves out the files no step moves a pawn off, onto or
+  // out of: their pawns are the start's (a white one below a black one),
+  // tied by no rule to another file's, and pushes alone take them to the
+  // target's ranks, so their rules always hold.
+  if (choices_ != nullptr) {
+    skipped_ = 0xFF;
+    for (int index = 0; index < count; ++index) {
+      skipped_ &= static_cast<std::uint8_t>(
+          ~(file_bit(steps[index].from) | file_bit(steps[index].to)));
+    }
+  }
   start(from);
   int slot = 0;
   for (int index = 0; index < count; ++index) {
