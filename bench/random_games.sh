@@ -15,7 +15,7 @@
 # of the wall time of --jobs 1 to that of --jobs 8 on the file as it comes,
 # medians of five runs each in turn, and beside it the machine's own
 # inflation (together_seconds in figures.sh) on the first eighth. Needs
-# node and chess.js (see the README's Prerequisites).
+# node and chess.js (see "Running the tests" in the README).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=bench/figures.sh

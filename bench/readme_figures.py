@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
-"""The README's figures against the scripts that make them.
+"""The figures of docs/performance.md against the scripts that make them.
 
-Each figure the README quotes from a script is followed by a marker, an
+Each figure the page quotes from a script is followed by a marker, an
 HTML comment that Markdown does not show, naming it:
 
     | ... | `bench/batch_cost.sh` | 4,100<!--batch_cost.tsv--> instructions ... |
 
 This reruns the scripts the figures come from, reads each figure from what
-its script prints, and compares it with the README's, within a tolerance
+its script prints, and compares it with the page's, within a tolerance
 set by what the figure is:
 
 - exact: figures of a fixed input and seed (verdicts, positions, states,
-  plies, per cents of them), to the decimals the README gives;
+  plies, per cents of them), to the decimals the page gives;
 - instructions: callgrind's counts and their ratios, 3 % either way (the
   counts move a little with the environment and valgrind's version);
 - memory: resident memory, a factor of 1.5 either way;
@@ -19,12 +19,12 @@ set by what the figure is:
   load of a shared machine moves them; the check catches a figure that a
   change of the program has made stale, not the machine's noise.
 
-A range in the README (`4 to 7`) must hold the figure, widened by the
+A range on the page (`4 to 7`) must hold the figure, widened by the
 tolerance. It fails, naming the figure, when a figure is missing from the
-README or quoted in two places with different text, when it is out of
+page or quoted in two places with different text, when it is out of
 tolerance or its script printed nothing it can be read from, when a marker
 names no figure or follows no number, and when a script fails (a bound not
-met). A figure without a marker is not checked; the README quotes this
+met). A figure without a marker is not checked; the page quotes this
 build's figures only, and earlier builds' are in the CHANGELOG.
 
 By default it runs the scripts that take seconds, the runs marked "ci"
@@ -36,6 +36,9 @@ RUN names limit it to those runs and their figures.
 
     bench/readme_figures.py [--full] [--build DIR] [--python-build DIR]
         [--shared DIR] [--readme FILE] [--jobs N] [--list] [RUN...]
+
+--readme is the page to check (default docs/performance.md, where the
+README's reference puts the figures).
 
 --build is the Release build (default build), --python-build one
 configured with -DWENDLE_PYTHON=ON (default build-python), --shared the
@@ -57,8 +60,8 @@ INSTRUCTIONS = "instructions"
 MEMORY = "memory"
 TIMING = "timing"
 
-# How far a README figure may be from the measured one, as a factor either
-# way; exact figures are held to the README's own decimals instead.
+# How far a quoted figure may be from the measured one, as a factor either
+# way; exact figures are held to the page's own decimals instead.
 FACTORS = {INSTRUCTIONS: 1.03, MEMORY: 1.5, TIMING: 1.5}
 
 
@@ -77,7 +80,7 @@ class Run:
 class Figure:
     """A figure: its marker's name, the run it comes from, a pattern over
     the run's output (multi-line) whose groups make the value, and what it
-    is. A time with a unit group is in seconds, and the README gives its
+    is. A time with a unit group is in seconds, and the page gives its
     unit after the marker."""
     name: str
     run: str
@@ -179,7 +182,7 @@ def proof_figures() -> list[Figure]:
     for low, high in buckets:
         prefix = f"proof_games.plies{high}"
         pattern = proof_bucket(low, high)
-        # The README says "all 97 games of at most 10 plies": those proved.
+        # The page says "all 97 games of at most 10 plies": those proved.
         if low > 1:
             figures.append(Figure(prefix + ".positions", "proof_games", pattern, EXACT))
         figures.append(Figure(prefix + ".proved", "proof_games", pattern, EXACT,
@@ -247,7 +250,7 @@ def search_work_figures() -> list[Figure]:
                    r"undecided; states per position: mean ([0-9.]+), worst (\d+)")
         for number, what in enumerate(("searched", "found", "impossible", "undecided", "mean",
                                       "worst"), 1):
-            # The README says "all found" of the deep positions.
+            # The page says "all found" of the deep positions.
             if name == "deep" and what in ("impossible", "undecided"):
                 continue
             figures.append(Figure(f"search_work.{name}.{what}", "search_work", pattern, EXACT,
@@ -366,7 +369,7 @@ UNIT = re.compile(r"^ ?(µs|us|ms|s)(?![A-Za-z])")
 
 @dataclasses.dataclass(frozen=True)
 class Quote:
-    """A figure as the README gives it: its text, the number (or the two
+    """A figure as the page gives it: its text, the number (or the two
     ends of a range) in seconds for a time, the decimals written and what
     a unit of the last of them is worth, the line."""
     text: str
@@ -382,7 +385,7 @@ def number(text: str) -> float:
 
 
 def read_quotes(readme: str) -> tuple[dict[str, list[Quote]], list[str]]:
-    """Every marked figure of the README, by name, and the faults of
+    """Every marked figure of the page, by name, and the faults of
     markers that follow no number."""
     quotes: dict[str, list[Quote]] = {}
     faults = []
@@ -393,7 +396,7 @@ def read_quotes(readme: str) -> tuple[dict[str, list[Quote]], list[str]]:
             name = marker.group(1)
             quoted = QUOTED.search(line[:marker.start()])
             if quoted is None:
-                faults.append(f"{name}: the marker on README line {line_number} follows no "
+                faults.append(f"{name}: the marker on line {line_number} follows no "
                               "number")
                 continue
             quote = quoted.group(0)
@@ -413,7 +416,7 @@ def read_quotes(readme: str) -> tuple[dict[str, list[Quote]], list[str]]:
 
 def holds(figure: Figure, quote: Quote, measured: float) -> bool:
     if figure.kind == EXACT:
-        # Equal to the README's decimals: within half a unit of the last.
+        # Equal to the page's decimals: within half a unit of the last.
         half = 0.5 * 10 ** -quote.decimals * quote.scale * (1 + 1e-9)
         return quote.low - half <= measured <= quote.high + half
     factor = FACTORS[figure.kind]
@@ -421,7 +424,7 @@ def holds(figure: Figure, quote: Quote, measured: float) -> bool:
 
 
 def shown(value: float, figure: Figure) -> str:
-    """A measured figure as the README would write it."""
+    """A measured figure as the page would write it."""
     if figure.seconds:
         for unit, scale in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
             if value >= scale or unit == "µs":
@@ -455,7 +458,7 @@ def compare(figures: Sequence[Figure], quotes: dict[str, list[Quote]],
             faults.append(f"{figure.name}: the output of {figure.run} gives no figure for it")
             continue
         for quote in given:
-            verdict = (f"{figure.name}: README {quote.text} (line {quote.line}), measured "
+            verdict = (f"{figure.name}: quoted {quote.text} (line {quote.line}), measured "
                        f"{shown(measured, figure)}, {tolerance(figure)}")
             (passes if holds(figure, quote, measured) else faults).append(verdict)
     return passes, faults
@@ -463,7 +466,7 @@ def compare(figures: Sequence[Figure], quotes: dict[str, list[Quote]],
 
 def missing(figures: Sequence[Figure], quotes: dict[str, list[Quote]],
             every_run: bool) -> list[str]:
-    """Faults of the README's marking: a figure not quoted, one quoted in
+    """Faults of the page's marking: a figure not quoted, one quoted in
     two places with different text, and (when every run is checked) a
     marker that names no figure."""
     faults = []
@@ -471,14 +474,14 @@ def missing(figures: Sequence[Figure], quotes: dict[str, list[Quote]],
     for figure in figures:
         given = quotes.get(figure.name, [])
         if not given:
-            faults.append(f"{figure.name}: not in the README (no number followed by "
+            faults.append(f"{figure.name}: not on the page (no number followed by "
                           f"<!--{figure.name}-->)")
         elif len({quote.text for quote in given}) > 1:
-            faults.append(f"{figure.name}: quoted differently in the README: "
+            faults.append(f"{figure.name}: quoted differently on the page: "
                           + ", ".join(f"{quote.text} (line {quote.line})" for quote in given))
     if every_run:
         for name in sorted(set(quotes) - known):
-            faults.append(f"{name}: a README marker (line {quotes[name][0].line}) that names "
+            faults.append(f"{name}: a marker (line {quotes[name][0].line}) that names "
                           "no figure this check knows")
     return faults
 
@@ -509,13 +512,14 @@ def run_one(run: Run, root: str, folders: dict[str, str]) -> Ran:
 def arguments(argv: Sequence[str]) -> argparse.Namespace:
     parser = argparse.ArgumentParser(
         prog="readme_figures.py",
-        description="Reruns the scripts the README's figures come from and compares them.")
+        description="Reruns the scripts the figures of docs/performance.md come from and "
+        "compares them.")
     parser.add_argument("--full", action="store_true", help="every run, timings included")
     parser.add_argument("--build", default="build", help="the Release build (default build)")
     parser.add_argument("--python-build", default="build-python",
                         help="a build with -DWENDLE_PYTHON=ON (default build-python)")
     parser.add_argument("--shared", help="the shared data's folder (default ../shared)")
-    parser.add_argument("--readme", help="the README to check (default README.md)")
+    parser.add_argument("--readme", help="the page to check (default docs/performance.md)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
                         help="runs at once, but for those timed (default: the cores)")
     parser.add_argument("--list", action="store_true", help="list the runs and figures")
@@ -550,9 +554,10 @@ def main(argv: Sequence[str]) -> int:
                "python_build": os.path.abspath(chosen.python_build),
                "shared": os.path.abspath(chosen.shared or os.path.join(root, "..", "shared")),
                "jobs": str(chosen.jobs)}
-    readme_path = chosen.readme or os.path.join(root, "README.md")
+    readme_path = chosen.readme or os.path.join(root, "docs", "performance.md")
     with open(readme_path, encoding="utf-8") as readme:
         quotes, faults = read_quotes(readme.read())
+    print(f"readme_figures: the figures of {readme_path}", flush=True)
 
     named = [run for run in RUNS if not chosen.runs or run.name in chosen.runs]
     figures = [figure for figure in FIGURES if any(figure.run == run.name for run in named)]

@@ -1,6 +1,6 @@
 // Time of one solve_captures call from a freshly stored position. For
-// reference only: instruction counts (bench/solver_cost.sh) are what the
-// README quotes, since wall time on shared machines is noisy.
+// reference only: instruction counts (bench/solver_cost.sh) are what
+// docs/performance.md quotes, since wall time on shared machines is noisy.
 #include "eight_squares/solve_captures.hpp"
 
 #include <benchmark/benchmark.h>

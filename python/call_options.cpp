@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <thread>
 
 namespace wendle {
@@ -102,7 +103,7 @@ bool read_call(call_form form, PyObject* args, PyObject* kwargs,
                     most_search_limit, read)) {
       return false;
     }
-    options.analysis.search_limit = static_cast<long>(read);
+    options.analysis.search_limit = static_cast<std::int64_t>(read);
   }
   if (form == call_form::analyse) {
     return true;

@@ -6,6 +6,7 @@
 #include "capture_model.hpp"
 #include "capture_model/file_codes.hpp"
 #include "capture_search/column_bound.hpp"
+#include "capture_search/witness_pass.hpp"
 #include "wendle/capture_search.hpp"
 #include "wendle/read_fen.hpp"
 
@@ -637,6 +638,49 @@ TEST(capture_search, memory_follows_found_goals_only_to_goals_reached) {
     }
   }
   EXPECT_GT(ruled_out, 0);
+}
+
+// The same for the quick pass, which follows the memory's found goals as
+// the search does, on the boards of the same kind of random sequences:
+// where it finds a goal, a search without the memory must not rule it out,
+// and where it finds none the search still reaches the path's own boards.
+TEST(witness_pass, follows_found_goals_only_to_goals_reached) {
+  std::mt19937 random(20270104);
+  constexpr long limit = 200000;
+  int ruled_out = 0;
+  int found = 0;
+  for (int sample = 0; sample < 300; ++sample) {
+    std::vector<model_state> const path = random_path(random);
+    search_memory memory;
+    for (std::size_t step = 0; step < path.size(); ++step) {
+      std::optional<made_board> const made = board_of(path[step], random);
+      if (!made) {
+        continue;
+      }
+      capture_search_request const request{.just_stepped = made->just_stepped,
+                                           .limit = limit,
+                                           .memory = &memory};
+      capture_search quick;
+      if (!quick_capture_search(made->board, request, quick)) {
+        quick = search_capture_sequence(made->board, request);
+      }
+      ASSERT_NE(quick.verdict, search_verdict::none)
+          << "sample " << sample << ", step " << step;
+      board_position const changed = changed_at_random(made->board, random);
+      capture_search const alone =
+          search_capture_sequence(changed, {.limit = limit});
+      bool const followed =
+          quick_capture_search(changed, {.limit = limit, .memory = &memory},
+                               quick) &&
+          quick.verdict == search_verdict::found;
+      EXPECT_FALSE(followed && alone.verdict == search_verdict::none)
+          << "sample " << sample << ", step " << step;
+      ruled_out += alone.verdict == search_verdict::none ? 1 : 0;
+      found += followed ? 1 : 0;
+    }
+  }
+  EXPECT_GT(ruled_out, 0);
+  EXPECT_GT(found, 0);
 }
 
 // The same board but for black's g-pawn, on g6: it has moved, so the

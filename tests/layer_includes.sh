@@ -103,11 +103,16 @@ planner        report/text_report.hpp           refused
 planner        analysis/judged_last_moves.hpp   found
 cli            planner/plan_game.hpp            found
 cli            eight_squares/pawn_report.hpp    found
+cli            web/web_command.hpp              refused
+# The page's exports are made of the front end's report and batch code.
+web            cli/batch_line.hpp               found
+web            planner/plan_game.hpp            found
 EOF
 
-# No layer but the front end sees the front end.
+# No layer but the front end and the page's exports above it sees the
+# front end.
 for layer in "${!paths[@]}"; do
-  [[ $layer == cli ]] || check "$layer" cli/run_wendle.hpp refused
+  [[ $layer == cli || $layer == web ]] || check "$layer" cli/run_wendle.hpp refused
 done
 
 echo "$passed passed, $failed failed"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's Dask example on some 76,000 lines (more than one block, so
+# The Dask example of docs/python.md on some 76,000 lines (more than one block, so
 # more than one task) with two worker processes: its output must be what
 # the program's batch verdicts say of the same lines, in input order.
 #

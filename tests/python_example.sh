@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's Python example on three positions: one impossible, one
+# The Python example of docs/python.md on three positions: one impossible, one
 # possible, and the FenError it shows at the end.
 set -euo pipefail
 python=${1:?usage: python_example.sh PYTHON SCRIPT}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The package's type stub as a type checker reads it: mypy --strict over
 # tests/python/typed_use.py (good uses, and misuses each marked with the
-# error it must give) and the README's Python example; mypy finds the
+# error it must give) and the Python example of docs/python.md; mypy finds the
 # built package, its py.typed and its stub through PYTHONPATH.
 #
 #   tests/python_types.sh PYTHON CACHE_DIR FILE...

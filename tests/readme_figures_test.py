@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Self-test of bench/readme_figures.py: a README whose figure is wrong,
+"""Self-test of bench/readme_figures.py: a page whose figure is wrong,
 missing, quoted twice or marked in vain must fail, naming the figure, and
 one whose figures hold must pass; tolerances are those it states.
 
     tests/readme_figures_test.py [BUILD_DIR]
 
 With BUILD_DIR (a Release build with the program), the check also runs as
-a program on this README and on copies of it with one figure changed, over
-the run that takes least (bench/solver_cost.sh)."""
+a program on docs/performance.md and on copies of it with one figure
+changed, over the run that takes least (bench/solver_cost.sh)."""
 import os
 import subprocess
 import sys
@@ -20,6 +20,8 @@ CHECK = os.path.join(ROOT, "bench", "readme_figures.py")
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(CHECK))
 import readme_figures as figures  # noqa: E402
+# The page of figures the check reads by default.
+PAGE = os.path.join(ROOT, "docs", "performance.md")
 # The build directory, the one argument when run as a program.
 BUILD = os.path.abspath(sys.argv[1]) if __name__ == "__main__" and len(sys.argv) > 1 else None
 
@@ -37,7 +39,7 @@ cost 4099 instructions
 ratio 5.2
 mean 7.09 ms
 """
-README = """| measurement | how | result |
+SAMPLE = """| measurement | how | result |
 |---|---|---|
 | demo | `bench/demo.sh` | 314<!--demo.count--> (31.4<!--demo.share--> %), 4,100<!--demo.instructions--> instructions |
 
@@ -46,7 +48,7 @@ Wall time ratio 4 to 7<!--demo.ratio-->, mean 7.1<!--demo.mean--> ms.
 
 
 def check(readme, output=OUTPUT):
-    """The faults of the table against a README and one run's output."""
+    """The faults of the table against a page and one run's output."""
     quotes, faults = figures.read_quotes(readme)
     faults += figures.missing(TABLE, quotes, every_run=False)
     _, wrong = figures.compare(TABLE, quotes, {"demo": output})
@@ -55,33 +57,33 @@ def check(readme, output=OUTPUT):
 
 class ComparisonTest(unittest.TestCase):
     def test_figures_that_hold_pass(self):
-        self.assertEqual(check(README), [])
+        self.assertEqual(check(SAMPLE), [])
 
     def test_each_fault_fails_naming_the_figure(self):
         cases = [
             ("a count off by one", "314<!--demo.count-->", "315<!--demo.count-->",
-             "demo.count: README 315"),
+             "demo.count: quoted 315"),
             ("a per cent to its decimals", "31.4<!--demo.share-->", "31.5<!--demo.share-->",
-             "demo.share: README 31.5"),
+             "demo.share: quoted 31.5"),
             ("instructions 4 % off", "4,100<!--demo.instructions-->",
-             "4,270<!--demo.instructions-->", "demo.instructions: README 4,270"),
+             "4,270<!--demo.instructions-->", "demo.instructions: quoted 4,270"),
             ("a ratio outside its widened range", "4 to 7<!--demo.ratio-->",
-             "1 to 3<!--demo.ratio-->", "demo.ratio: README 1 to 3"),
+             "1 to 3<!--demo.ratio-->", "demo.ratio: quoted 1 to 3"),
             ("a time in the wrong unit", "7.1<!--demo.mean--> ms", "7.1<!--demo.mean--> s",
-             "demo.mean: README 7.1 s"),
+             "demo.mean: quoted 7.1 s"),
             ("a figure whose marker is gone", "314<!--demo.count-->", "314",
-             "demo.count: not in the README"),
+             "demo.count: not on the page"),
             ("a marker after no number", "314<!--demo.count-->", "314 <!--demo.count-->",
-             "demo.count: the marker on README line 3 follows no number"),
+             "demo.count: the marker on line 3 follows no number"),
             ("a marker in a code span is an example", "314<!--demo.count-->",
-             "`314<!--demo.count-->`", "demo.count: not in the README"),
+             "`314<!--demo.count-->`", "demo.count: not on the page"),
             ("a figure quoted twice, differently", "mean 7.1", "31.5<!--demo.share--> mean 7.1",
-             "demo.share: quoted differently in the README: 31.4 (line 3), 31.5 (line 5)"),
+             "demo.share: quoted differently on the page: 31.4 (line 3), 31.5 (line 5)"),
         ]
         for what, old, new, fault in cases:
             with self.subTest(what):
-                readme = README.replace(old, new, 1)
-                self.assertNotEqual(readme, README)
+                readme = SAMPLE.replace(old, new, 1)
+                self.assertNotEqual(readme, SAMPLE)
                 faults = check(readme)
                 self.assertTrue(any(line.startswith(fault) for line in faults), faults)
 
@@ -91,7 +93,7 @@ class ComparisonTest(unittest.TestCase):
              "4,218<!--demo.instructions-->", True),
             ("instructions 3.1 % above", "4,100<!--demo.instructions-->",
              "4,227<!--demo.instructions-->", False),
-            ("a count rounded to the README's decimals", "31.4<!--demo.share-->",
+            ("a count rounded to the page's decimals", "31.4<!--demo.share-->",
              "31<!--demo.share-->", True),
             ("a time 1.4 times the measured", "7.1<!--demo.mean--> ms",
              "9.9<!--demo.mean--> ms", True),
@@ -106,17 +108,17 @@ class ComparisonTest(unittest.TestCase):
         ]
         for what, old, new, passes in cases:
             with self.subTest(what):
-                self.assertEqual(check(README.replace(old, new, 1)) == [], passes)
+                self.assertEqual(check(SAMPLE.replace(old, new, 1)) == [], passes)
 
     def test_output_without_the_figure_fails_naming_it(self):
-        faults = check(README, OUTPUT.replace("cost 4099", "cost unknown"))
+        faults = check(SAMPLE, OUTPUT.replace("cost 4099", "cost unknown"))
         self.assertEqual(faults, ["demo.instructions: the output of demo gives no figure for it"])
 
     def test_a_marker_that_names_no_figure_fails_when_every_run_is_checked(self):
         quotes, _ = figures.read_quotes("3<!--no.such--> positions\n")
         faults = figures.missing([], quotes, every_run=True)
         self.assertEqual(len(faults), 1)
-        self.assertIn("no.such: a README marker (line 1) that names no figure", faults[0])
+        self.assertIn("no.such: a marker (line 1) that names no figure", faults[0])
 
     def test_every_figure_is_read_from_what_its_script_prints(self):
         # Outputs the scripts printed once: a pattern that no longer fits
@@ -135,8 +137,8 @@ class ComparisonTest(unittest.TestCase):
             with self.subTest(figure.name):
                 self.assertIsNotNone(figure.measure(outputs[figure.run]))
 
-    def test_every_figure_of_the_table_is_in_this_readme(self):
-        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as readme:
+    def test_every_figure_of_the_table_is_on_the_page(self):
+        with open(PAGE, encoding="utf-8") as readme:
             quotes, faults = figures.read_quotes(readme.read())
         self.assertEqual(faults + figures.missing(figures.FIGURES, quotes, every_run=True), [])
         runs = {run.name for run in figures.RUNS}
@@ -151,14 +153,14 @@ class ProgramTest(unittest.TestCase):
 
     def run_check(self, readme_text):
         with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "README.md")
+            path = os.path.join(folder, "performance.md")
             with open(path, "w", encoding="utf-8") as readme:
                 readme.write(readme_text)
             return subprocess.run([sys.executable, CHECK, "--build", BUILD, "--readme", path,
                                    "solver_cost"], capture_output=True, text=True, check=False)
 
-    def test_this_readme_passes_and_a_changed_figure_fails(self):
-        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as readme:
+    def test_the_page_passes_and_a_changed_figure_fails(self):
+        with open(PAGE, encoding="utf-8") as readme:
             text = readme.read()
         marker = "<!--solver_cost.g3-->"
         self.assertIn(marker, text)
@@ -168,8 +170,8 @@ class ProgramTest(unittest.TestCase):
         before = text[:text.index(marker)]
         figure = before[before.rindex(" ") + 1:]
         cases = [("wrong", before[:-len(figure)] + "9,999" + text[len(before):],
-                  "FAIL  solver_cost.g3: README 9,999"),
-                 ("missing", text.replace(marker, ""), "FAIL  solver_cost.g3: not in the README")]
+                  "FAIL  solver_cost.g3: quoted 9,999"),
+                 ("missing", text.replace(marker, ""), "FAIL  solver_cost.g3: not on the page")]
         for what, changed, fault in cases:
             with self.subTest(what):
                 failed = self.run_check(changed)

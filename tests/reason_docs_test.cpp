@@ -1,6 +1,6 @@
-// The README and the manual page list every reason code, in the table's
-// order, and no other: the table is where a code is added, and these two
-// must follow it.
+// The reasons page (docs/positions.md) and the manual page list every
+// reason code, in the table's order, and no other: the table is where a code
+// is added, and these two must follow it.
 
 #include "wendle/reasons.hpp"
 
@@ -24,13 +24,14 @@ std::vector<std::string> lines_of(char const* path) {
   return lines;
 }
 
-// The codes of the README's table under "### Reasons": rows "| `code` |".
-std::vector<std::string> readme_codes(std::vector<std::string> const& lines) {
+// The codes of the page's table under "## Reasons": rows "| `code` |", up to
+// the next heading.
+std::vector<std::string> page_codes(std::vector<std::string> const& lines) {
   std::vector<std::string> codes;
   bool inside = false;
   for (std::string const& line : lines) {
-    if (line.rfind("### ", 0) == 0) {
-      inside = line == "### Reasons";
+    if (line.rfind("#", 0) == 0) {
+      inside = line == "## Reasons";
       continue;
     }
     if (inside && line.rfind("| `", 0) == 0) {
@@ -68,10 +69,10 @@ std::vector<std::string> table_codes() {
   return codes;
 }
 
-TEST(reason_docs, readme_lists_the_table_codes_in_order) {
-  std::vector<std::string> const lines = lines_of(WENDLE_README);
-  ASSERT_FALSE(lines.empty()) << WENDLE_README;
-  EXPECT_EQ(readme_codes(lines), table_codes());
+TEST(reason_docs, reasons_page_lists_the_table_codes_in_order) {
+  std::vector<std::string> const lines = lines_of(WENDLE_REASONS_PAGE);
+  ASSERT_FALSE(lines.empty()) << WENDLE_REASONS_PAGE;
+  EXPECT_EQ(page_codes(lines), table_codes());
 }
 
 TEST(reason_docs, manual_page_lists_the_table_codes_in_order) {

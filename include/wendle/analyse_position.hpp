@@ -31,7 +31,7 @@ inline constexpr int default_retraction_depth = 3;
 
 struct analysis_settings {
   bool capture_search = true;
-  long search_limit = default_search_limit;
+  std::int64_t search_limit = default_search_limit;
   // Run the capture search also where a cheaper check already proves the
   // position impossible, so that its verdict is known for every position.
   bool search_always = false;
@@ -57,7 +57,7 @@ struct position_analysis {
   // Checks that ran out of work before proving anything: the position is
   // not impossible on their grounds, nor shown possible by them.
   reason_set undecided = 0;
-  long search_nodes = 0; // states the capture search expanded
+  std::int64_t search_nodes = 0; // states the capture search expanded
   std::array<colour_figures, 2> colours;
   int checkers = 0; // men checking the side to move, its king's neighbour not
                     // counted; judged only with one king a side

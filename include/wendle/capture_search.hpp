@@ -16,11 +16,11 @@ namespace wendle {
 enum class search_verdict : std::uint8_t { found, none, undecided };
 
 // The work limit: states expanded before a search gives up undecided.
-inline constexpr long default_search_limit = 3000000;
+inline constexpr std::int64_t default_search_limit = 3000000;
 
 struct capture_search {
   search_verdict verdict = search_verdict::undecided;
-  long nodes = 0; // states expanded
+  std::int64_t nodes = 0; // states expanded
 };
 
 // The verdicts of recent searches, for a caller that searches many
@@ -36,7 +36,7 @@ struct search_memory {
     // has made, the files whose end pawns never moved, the barred
     // promotion files, and the limit (0 for an entry never filled).
     std::array<std::uint8_t, 24> goal{};
-    long limit = 0;
+    std::int64_t limit = 0;
     capture_search answer;
   };
   std::array<entry, 8> entries{};
@@ -59,7 +59,7 @@ struct capture_search_request {
   // The pawn that has just made a double step (no_square for none): it
   // stood on its starting square until the last move.
   board_square just_stepped = no_square;
-  long limit = default_search_limit;
+  std::int64_t limit = default_search_limit;
   capture_sequence* found = nullptr; // receives a sequence when not null
   // Looked in first and told the verdict after, when not null and no
   // sequence is asked for.

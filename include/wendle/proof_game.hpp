@@ -54,7 +54,7 @@ inline constexpr int most_proof_plies = 400;
 
 // The work limit: positions whose bound the search works out (each move
 // looked at once) before it gives up.
-inline constexpr long default_proof_limit = 20000000;
+inline constexpr std::int64_t default_proof_limit = 20000000;
 
 // The search's memory: of positions from which no game of some length
 // reaches the target, and for its best-first rounds of the positions it
@@ -99,7 +99,7 @@ struct proof_game_table {
 
 struct proof_game_request {
   board_position target;
-  long limit = default_proof_limit;
+  std::int64_t limit = default_proof_limit;
   proof_game_table* table = nullptr;
   int most_plies = most_proof_plies; // at most most_proof_plies
 };
@@ -122,8 +122,8 @@ struct proof_move {
 
 struct proof_game {
   proof_outcome outcome = proof_outcome::limit_reached;
-  long nodes = 0; // work done, in the limit's unit
-  int plies = 0;  // moves of the game, white's first
+  std::int64_t nodes = 0; // work done, in the limit's unit
+  int plies = 0;          // moves of the game, white's first
   std::array<proof_move, most_proof_plies> moves{};
 };
 

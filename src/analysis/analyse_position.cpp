@@ -5,6 +5,7 @@
 #include "analysis/deep_retraction.hpp"
 #include "analysis/judged_last_moves.hpp"
 #include "capture_search/sequence_ranks.hpp"
+#include "capture_search/witness_pass.hpp"
 #include "core/attacks.hpp"
 #include "core/count_rules.hpp"
 
@@ -176,13 +177,22 @@ judge_capture_sequence(board_position const& board, board_square just_stepped,
       (analysis.reasons != 0 && !settings.search_always)) {
     return;
   }
-  capture_search const search = search_capture_sequence(
-      board, {.just_stepped = just_stepped,
-              .limit = settings.search_limit,
-              .found = sink.explanation != nullptr ? &sink.explanation->sequence
-                                                   : nullptr,
-              .memory = settings.memory,
-              .barred_promotions = barred_promotions(board)});
+  capture_search_request const request{
+      .just_stepped = just_stepped,
+      .limit = settings.search_limit,
+      .found =
+          sink.explanation != nullptr ? &sink.explanation->sequence : nullptr,
+      .memory = settings.memory,
+      .barred_promotions = barred_promotions(board)};
+  // The quick pass first: it finds the sequences of most positions from
+  // play for a fraction of the search's work, and where it finds none the
+  // search decides as it would alone. The states counted are those of the
+  // one that decided, so a search stopped at its limit still reports that
+  // limit.
+  capture_search search;
+  if (!quick_capture_search(board, request, search)) {
+    search = search_capture_sequence(board, request);
+  }
   analysis.search_nodes = search.nodes;
   search_outcome outcome = search_outcome::found;
   if (search.verdict == search_verdict::none) {

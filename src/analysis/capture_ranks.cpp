@@ -32,8 +32,8 @@ namespace {
 struct rank_check {
   board_position const* target;
   capture_sequence* first_refused;
-  mutable long sequences = 0;
-  mutable long refused = 0;
+  mutable std::int64_t sequences = 0;
+  mutable std::int64_t refused = 0;
 };
 
 bool fits_ranks(capture_sequence const& sequence, void const* context) {

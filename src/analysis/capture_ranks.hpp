@@ -11,9 +11,9 @@ namespace wendle {
 struct capture_ranks {
   // none: the search was complete and no sequence fits the ranks.
   search_verdict verdict = search_verdict::undecided;
-  long nodes = 0;     // states the search expanded
-  long sequences = 0; // sequences it found, whose ranks were tried
-  long refused = 0;   // of them, those no ranks fit
+  std::int64_t nodes = 0;     // states the search expanded
+  std::int64_t sequences = 0; // sequences it found, whose ranks were tried
+  std::int64_t refused = 0;   // of them, those no ranks fit
 };
 
 // request.found receives the first sequence found whose ranks do not fit

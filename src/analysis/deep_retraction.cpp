@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace wendle {
 
@@ -188,7 +189,7 @@ struct refutation {
 // no sequence mostly does so well within the share, while one that would
 // run out the whole limit proves nothing either way. The share shrinks
 // again at each level down, where there are more positions still.
-constexpr long nested_search_share = 16;
+constexpr std::int64_t nested_search_share = 16;
 
 struct judge_context {
   position_analysis const* analysis;
@@ -278,7 +279,7 @@ bool every_earlier_position_fails(board_position const& board,
   nested.search_always = false;
   nested.memory = &memory;
   nested.search_limit =
-      std::max(settings.search_limit / nested_search_share, 1L);
+      std::max(settings.search_limit / nested_search_share, std::int64_t{1});
   nested.retraction_depth = settings.retraction_depth - 1;
   judge_context const context{&analysis, nested,
                               explanation != nullptr ? &listing : nullptr};

@@ -16,6 +16,7 @@
 #include "capture_search/sequence_filter.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -30,7 +31,7 @@ public:
         found_(request.found) {}
 
   outcome search(search_state const& state, int depth, bool bounded = false);
-  [[nodiscard]] long nodes() const { return nodes_; }
+  [[nodiscard]] std::int64_t nodes() const { return nodes_; }
   // A greedy pass: steps tried in a fixed order, nearest the goal first,
   // bounded by the cheap bounds alone. It can find a sequence but never
   // rule one out, and it settles most positions whose captures are plainly
@@ -56,7 +57,7 @@ public:
     context_ = context;
     past_goal_ = past_goal;
   }
-  void stop_at(long nodes) { limit_ = nodes; }
+  void stop_at(std::int64_t nodes) { limit_ = nodes; }
   // A narrow search tries only steps that bring the files no further from
   // the goal's; it can find a sequence but never rule one out. States
   // searched through fail or not by the steps tried, so they are forgotten
@@ -74,7 +75,7 @@ private:
   // States are remembered only once a search has gone on this long: most
   // finish sooner, and clearing the table would cost them more than it
   // saves.
-  static constexpr long memo_from = 1024;
+  static constexpr std::int64_t memo_from = 1024;
 
   [[nodiscard]] int distance(search_state const& state) const;
   [[nodiscard]] int file_distance(unsigned code, std::size_t file) const;
@@ -128,9 +129,9 @@ private:
   goal_facts const& goal_;
   search_steps steps_;
   search_bounds bounds_;
-  long limit_;
+  std::int64_t limit_;
   capture_sequence* found_;
-  long nodes_ = 0;
+  std::int64_t nodes_ = 0;
   bool greedy_ = false;
   bool by_distance_ = false;
   bool cheap_only_ = false;
@@ -140,7 +141,7 @@ private:
   sequence_filter accept_ = nullptr;
   void const* context_ = nullptr;
   bool past_goal_ = false;
-  long refused_ = 0;
+  std::int64_t refused_ = 0;
   std::array<memo_entry, memo_size> memo_; // cleared when first needed
   // The children of the states on the path searched, each state's in a
   // run of their own, above its parent's.
@@ -259,7 +260,7 @@ outcome searcher::search(search_state const& state, int depth, bool bounded) {
   if (!bounded && ruled_out(state, key)) {
     return outcome::failed;
   }
-  long const refused = refused_;
+  std::int64_t const refused = refused_;
   outcome const result = expand(state, depth);
   if (result == outcome::failed && memo_ready_ && refused_ == refused) {
     slot(key) = key;
@@ -413,15 +414,15 @@ outcome searcher::expand_in_order(search_state const& state, int depth) {
 
 // The greedy pass's share of the work, and the passes by distance': on the
 // cheap bounds, then with the column bound.
-constexpr long greedy_nodes = 256;
-constexpr long by_distance_nodes = 4096;
-constexpr long bounded_by_distance_nodes = 65536;
+constexpr std::int64_t greedy_nodes = 256;
+constexpr std::int64_t by_distance_nodes = 4096;
+constexpr std::int64_t bounded_by_distance_nodes = 65536;
 
 // The work a greedy pass from a goal found before may take, for each
 // capture still to make and one more. The positions of one game come some
 // moves apart, and a move is at most one step of the model, which the
 // pass tries among the first.
-constexpr long follow_nodes = 32;
+constexpr std::int64_t follow_nodes = 32;
 
 // Whether a greedy pass from the state of a goal the memory holds as found
 // reaches this goal; the most recent such goals first.
@@ -431,12 +432,13 @@ constexpr long follow_nodes = 32;
 // on the stack at once.
 [[gnu::noinline]] bool follows_found(goal_facts const& goal,
                                      capture_search_request const& request,
-                                     memory_key const& key, long& nodes) {
+                                     memory_key const& key,
+                                     std::int64_t& nodes) {
   searcher search(goal, request);
   search.narrow(true);
   search.greedy(true);
   search_memory const& memory = *request.memory;
-  long const limit = request.limit;
+  std::int64_t const limit = request.limit;
   auto const count = static_cast<int>(memory.entries.size());
   for (int back = 1; back <= count; ++back) {
     search_memory::entry const& old = memory.entries[static_cast<std::size_t>(
@@ -446,7 +448,7 @@ constexpr long follow_nodes = 32;
         !found_state(old.goal, key, from)) {
       continue;
     }
-    long const steps = 1 + from.budget[0] + from.budget[1];
+    std::int64_t const steps = 1 + from.budget[0] + from.budget[1];
     search.stop_at(std::min(limit, search.nodes() + follow_nodes * steps));
     if (search.search(from, 0) == outcome::found) {
       nodes = search.nodes();
@@ -466,8 +468,8 @@ constexpr long follow_nodes = 32;
 // loosely bound first: it leaves out the passes by distance and gives the
 // narrow pass the whole limit.
 outcome search_in_passes(searcher& search, search_state const& start,
-                         long limit, bool filtered) {
-  auto const pass = [&](long share) {
+                         std::int64_t limit, bool filtered) {
+  auto const pass = [&](std::int64_t share) {
     search.stop_at(std::min(limit, search.nodes() + share));
     outcome const made = search.search(start, 0);
     search.stop_at(limit);
@@ -538,7 +540,7 @@ capture_search search_sequence(board_position const& board,
     }
   }
   complete_goal(goal);
-  long followed = 0;
+  std::int64_t followed = 0;
   if (recalls && follows_found(goal, request, key, followed)) {
     capture_search const answer{search_verdict::found, followed};
     remember(*request.memory, key, request.limit, answer);
@@ -573,7 +575,7 @@ capture_search search_capture_sequence(board_position const& board,
 bool find_accepted_sequence(board_position const& board,
                             capture_search_request request,
                             sequence_filter accept, void const* context,
-                            long& nodes) {
+                            std::int64_t& nodes) {
   request.memory = nullptr;
   capture_search const found = search_sequence(board, request, accept, context);
   nodes = found.nodes;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace wendle {
@@ -23,7 +24,8 @@ memory_key memory_key_of(goal_facts const& goal, search_state const& start) {
 }
 
 search_memory::entry const* recalled(search_memory const& memory,
-                                     memory_key const& key, long limit) {
+                                     memory_key const& key,
+                                     std::int64_t limit) {
   auto const same = [&](search_memory::entry const& each) {
     return each.limit == limit && each.goal == key;
   };
@@ -72,7 +74,7 @@ bool found_state(memory_key const& old, memory_key const& key,
   return true;
 }
 
-void remember(search_memory& memory, memory_key const& key, long limit,
+void remember(search_memory& memory, memory_key const& key, std::int64_t limit,
               capture_search const& answer) {
   auto const next = static_cast<std::size_t>(memory.next);
   memory.entries[next] = {key, limit, answer};

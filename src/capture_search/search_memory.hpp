@@ -18,7 +18,7 @@ memory_key memory_key_of(goal_facts const& goal, search_state const& start);
 
 // The entry for the goal searched at the limit, or null.
 search_memory::entry const* recalled(search_memory const& memory,
-                                     memory_key const& key, long limit);
+                                     memory_key const& key, std::int64_t limit);
 
 // The state a goal found before (old) stands for, toward the goal of key;
 // false when it cannot lead there.
@@ -26,7 +26,7 @@ bool found_state(memory_key const& old, memory_key const& key,
                  search_state& state);
 
 // Keeps the answer in the memory, in place of its oldest entry.
-void remember(search_memory& memory, memory_key const& key, long limit,
+void remember(search_memory& memory, memory_key const& key, std::int64_t limit,
               capture_search const& answer);
 
 } // namespace wendle

@@ -7,6 +7,8 @@
 
 #include "wendle/capture_search.hpp"
 
+#include <cstdint>
+
 namespace wendle {
 
 using sequence_filter = bool (*)(capture_sequence const& sequence,
@@ -18,7 +20,7 @@ using sequence_filter = bool (*)(capture_sequence const& sequence,
 bool find_accepted_sequence(board_position const& board,
                             capture_search_request request,
                             sequence_filter accept, void const* context,
-                            long& nodes);
+                            std::int64_t& nodes);
 
 // The same search as a verdict: found where accept takes a sequence, none
 // where the search was complete and accept refused every sequence it

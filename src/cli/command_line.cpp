@@ -4,6 +4,7 @@
 #include "cli/whole_number.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace wendle {
 
@@ -86,8 +87,8 @@ constexpr bool rows_in_order() {
 static_assert(rows_in_order());
 
 constexpr int most_jobs = 512;
-constexpr long most_search_limit = 1000000000000;
-constexpr long most_proof_limit = 1000000000000;
+constexpr std::int64_t most_search_limit = 1000000000000;
+constexpr std::int64_t most_proof_limit = 1000000000000;
 
 // What one pass over argv gathers: the options' places and raw values, the
 // FEN's fields and the arguments no option took.
@@ -303,7 +304,7 @@ private:
       into_.batch.format =
           format == "json" ? batch_format::json : batch_format::tsv;
     }
-    long number = 0;
+    std::int64_t number = 0;
     if (given(option_name::jobs)) {
       if (!read_whole_number(value(option_name::jobs), 1, most_jobs, number)) {
         return fail({"--jobs needs a whole number from 1 to 512, not "},
@@ -329,7 +330,7 @@ private:
     if (!given(option_name::proof_limit)) {
       return true;
     }
-    long number = 0;
+    std::int64_t number = 0;
     if (!read_whole_number(value(option_name::proof_limit), 1, most_proof_limit,
                            number)) {
       return fail({"--proof-limit must be a positive whole number of "

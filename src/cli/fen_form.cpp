@@ -24,9 +24,6 @@ namespace wendle {
 
 namespace {
 
-// Room for the text report of any position (96 origin lines at most),
-// with the explanation's 46 steps and 40 last moves at most.
-constexpr std::size_t report_room = 32768;
 // The proof lines: 11 characters a ply of the game at most (4,400 for the
 // longest game), the FEN and the lines' labels.
 constexpr std::size_t proof_room = std::size_t{11} * most_proof_plies + 256;
@@ -125,6 +122,43 @@ int verdict_status(position_analysis const& analysis) {
 
 } // namespace
 
+position_analysis write_fen_report(fen_reading const& reading,
+                                   fen_report_form form,
+                                   analysis_settings const& settings,
+                                   proof_settings const& proof_request,
+                                   text_buffer& out) {
+  // One analysis gives the report all it prints; the explanation's part,
+  // the costliest, only when asked for.
+  position_evidence evidence;
+  position_explanation explanation;
+  position_analysis const analysis =
+      analyse_position(reading.position, settings, evidence,
+                       form.explain ? &explanation : nullptr);
+  proof_table_holder const table(proof_request.prove);
+  position_proof const proof =
+      prove_position(reading.position, analysis, proof_request, table.table());
+  if (form.json) {
+    out.put('{');
+    write_position_members(reading.fields, analysis, evidence, out);
+    if (proof_request.prove) {
+      write_proof_members(proof, out);
+    }
+    out.put("}\n");
+  } else {
+    std::array<char, proof_room> proof_storage{};
+    text_buffer proof_text(proof_storage.data(), proof_storage.size());
+    write_proof_lines(proof, reading.position, proof_text);
+    write_text_report(reading.fields, reading.position, analysis, evidence, out,
+                      {proof.legal(), proof_text.text()});
+    if (form.explain) {
+      write_blocked_explanation(reading.position, evidence, out);
+      write_capture_explanation(analysis, evidence, explanation, out);
+      write_last_move_explanation(explanation, out);
+    }
+  }
+  return analysis;
+}
+
 int run_fen_form(fen_options const& fen, analysis_settings const& settings,
                  proof_settings const& proof_request) {
   byte_store input;
@@ -146,37 +180,10 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings,
     return refuse_usage("--fen takes one position, and a second FEN follows "
                         "the first (use --batch for several)");
   }
-  // One analysis gives the report all it prints; the explanation's part,
-  // the costliest, only when asked for.
-  position_evidence evidence;
-  position_explanation explanation;
-  position_analysis const analysis =
-      analyse_position(reading.position, settings, evidence,
-                       fen.explain ? &explanation : nullptr);
-  proof_table_holder const table(proof_request.prove);
-  position_proof const proof =
-      prove_position(reading.position, analysis, proof_request, table.table());
-  std::array<char, report_room> storage{};
+  std::array<char, fen_report_room> storage{};
   text_buffer out(storage.data(), storage.size());
-  if (fen.json) {
-    out.put('{');
-    write_position_members(reading.fields, analysis, evidence, out);
-    if (proof_request.prove) {
-      write_proof_members(proof, out);
-    }
-    out.put("}\n");
-  } else {
-    std::array<char, proof_room> proof_storage{};
-    text_buffer proof_text(proof_storage.data(), proof_storage.size());
-    write_proof_lines(proof, reading.position, proof_text);
-    write_text_report(reading.fields, reading.position, analysis, evidence, out,
-                      {proof.legal(), proof_text.text()});
-    if (fen.explain) {
-      write_blocked_explanation(reading.position, evidence, out);
-      write_capture_explanation(analysis, evidence, explanation, out);
-      write_last_move_explanation(explanation, out);
-    }
-  }
+  position_analysis const analysis = write_fen_report(
+      reading, {fen.json, fen.explain}, settings, proof_request, out);
   if (!write_all(1, out.text())) {
     return fail_to_write();
   }

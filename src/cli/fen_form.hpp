@@ -2,8 +2,32 @@
 #pragma once
 
 #include "cli/command_line.hpp"
+#include "cli/position_proof.hpp"
+#include "wendle/analyse_position.hpp"
+#include "wendle/read_fen.hpp"
+#include "wendle/text_buffer.hpp"
+
+#include <cstddef>
 
 namespace wendle {
+
+// Room for the report of any position: the text report (96 origin lines
+// at most) with the explanation's 46 steps and 40 last moves at most, or
+// the JSON object with a proof game.
+inline constexpr std::size_t fen_report_room = 32768;
+
+struct fen_report_form {
+  bool json = false;
+  bool explain = false; // text only: --explain and --json do not combine
+};
+
+// The report --fen prints of a position read, the proof-game search's
+// result with it where asked; the analysis, for the caller's status.
+position_analysis write_fen_report(fen_reading const& reading,
+                                   fen_report_form form,
+                                   analysis_settings const& settings,
+                                   proof_settings const& proof_request,
+                                   text_buffer& out);
 
 // Reads the FEN (from standard input for --fen -), analyses it and writes
 // the report; returns the status: 0 after the report (with --exit-status

@@ -13,6 +13,12 @@ inline constexpr std::size_t longest_line = std::size_t{64} * 1024;
 
 enum class line_status { line, too_long, end, read_error };
 
+// Batch mode passes over empty lines and comments (# first), which still
+// count in the numbering; a line too long is reported, whatever it holds.
+constexpr bool passed_over(line_status got, std::string_view line) {
+  return got == line_status::line && (line.empty() || line.front() == '#');
+}
+
 class line_reader {
 public:
   explicit line_reader(int descriptor);

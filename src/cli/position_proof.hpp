@@ -13,7 +13,7 @@ namespace wendle {
 
 struct proof_settings {
   bool prove = false;
-  long limit = default_proof_limit; // positions of work a position
+  std::int64_t limit = default_proof_limit; // positions of work a position
 };
 
 enum class proof_result : std::uint8_t {
@@ -25,7 +25,7 @@ enum class proof_result : std::uint8_t {
 
 struct position_proof {
   proof_result result = proof_result::not_searched;
-  long limit = 0;
+  std::int64_t limit = 0;
   proof_game game;
 
   [[nodiscard]] bool legal() const { return result == proof_result::found; }

@@ -615,7 +615,7 @@ bool read_file(batch_file const& file, std::string_view json_name,
     }
     ++number;
     bool const too_long = got == line_status::too_long;
-    if (!too_long && (line.empty() || line.front() == '#')) {
+    if (passed_over(got, line)) {
       continue;
     }
     chunk& filling = pipeline.open_chunk(json_name);

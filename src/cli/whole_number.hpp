@@ -3,16 +3,19 @@
 // else.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace wendle {
 
-constexpr bool read_whole_number(std::string_view text, long lowest,
-                                 long highest, long& value) {
-  if (text.empty() || text.size() > 12) {
+constexpr bool read_whole_number(std::string_view text, std::int64_t lowest,
+                                 std::int64_t highest, std::int64_t& value) {
+  // Eighteen digits always fit in 64 bits, so the bounds are checked on
+  // the number read; a longer text is past any bound the program sets.
+  if (text.empty() || text.size() > 18) {
     return false;
   }
-  long read = 0;
+  std::int64_t read = 0;
   for (char const digit : text) {
     if (digit < '0' || digit > '9') {
       return false;
@@ -24,12 +27,17 @@ constexpr bool read_whole_number(std::string_view text, long lowest,
 }
 
 static_assert([] {
-  long value = 0;
+  std::int64_t value = 0;
   return read_whole_number("512", 1, 512, value) && value == 512 &&
          !read_whole_number("513", 1, 512, value) &&
          !read_whole_number("0", 1, 512, value) &&
          !read_whole_number("+1", 1, 512, value) &&
-         !read_whole_number("", 1, 512, value);
+         !read_whole_number("", 1, 512, value) &&
+         read_whole_number("1000000000000", 1, 1000000000000, value) &&
+         value == 1000000000000 &&
+         !read_whole_number("1000000000001", 1, 1000000000000, value) &&
+         !read_whole_number("999999999999999999", 1, 1000000000000, value) &&
+         !read_whole_number("9999999999999999999", 1, 1000000000000, value);
 }());
 
 } // namespace wendle

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace wendle {
 
@@ -36,7 +37,7 @@ constexpr int most_retractions = 256;
 // to find a sequence for the position before one: a position whose
 // sequence takes longer is passed over for the next move.
 constexpr int most_last_move_tries = 4;
-constexpr long before_sequence_limit = 50000;
+constexpr std::int64_t before_sequence_limit = 50000;
 
 struct retractions {
   std::array<retraction, most_retractions> moves{};
@@ -101,12 +102,12 @@ bool legal_move_of(board_position const& position, retraction const& taken,
   return true;
 }
 
-bool has_fitting_sequence(board_position const& before, long& nodes) {
+bool has_fitting_sequence(board_position const& before, std::int64_t& nodes) {
   capture_sequence sequence;
   capture_search_request search;
   search.found = &sequence;
   search.limit = before_sequence_limit;
-  long spent = 0;
+  std::int64_t spent = 0;
   bool const found = find_accepted_sequence(
       before, search,
       [](capture_sequence const& candidate, void const* board) {
@@ -132,7 +133,7 @@ last_move_need needed_last_move(board_position const& target) {
 }
 
 int plan_through_last_move(plan_request const& request,
-                           bound_target const& target, long& nodes,
+                           bound_target const& target, std::int64_t& nodes,
                            chess_move* line, game_planner plan_before) {
   retractions const found = taken_back(target.position);
   if (request.most_plies < 1) {
@@ -177,9 +178,9 @@ int plan_through_last_move(plan_request const& request,
       continue;
     }
     ++tries;
-    long const stop = tries == most_last_move_tries
-                          ? request.stop_at
-                          : nodes + (request.stop_at - nodes) / 2;
+    std::int64_t const stop = tries == most_last_move_tries
+                                  ? request.stop_at
+                                  : nodes + (request.stop_at - nodes) / 2;
     bound_target const earlier = make_bound_target(before);
     int const plies = plan_before(
         {request.memory, stop, request.most_plies - 1}, earlier, nodes, line);

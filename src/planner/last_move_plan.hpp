@@ -32,7 +32,7 @@ last_move_need needed_last_move(board_position const& target);
 // the work left, the last all of it. A game returned keeps the rules and
 // ends on the target, as a game_planner's must.
 int plan_through_last_move(plan_request const& request,
-                           bound_target const& target, long& nodes,
+                           bound_target const& target, std::int64_t& nodes,
                            chess_move* line, game_planner plan_before);
 
 } // namespace wendle

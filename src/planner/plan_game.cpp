@@ -85,12 +85,12 @@ constexpr int place_weight = 4;
 // 65,000 positions, and on a crowded board a search from one position
 // fills it round that position; from the position nearest the target
 // after each million moves, the searches reach further.
-constexpr long home_segment = 1000000;
+constexpr std::int64_t home_segment = 1000000;
 
 // The share of the work left that one try at a step may take at the most,
 // in eighths, so that a stage that cannot be made fails before it takes the
 // work the others need.
-constexpr long step_share_eighths = 4;
+constexpr std::int64_t step_share_eighths = 4;
 
 struct game_so_far {
   board_position position = standard_start();
@@ -100,8 +100,8 @@ struct game_so_far {
 
 class planner {
 public:
-  planner(plan_request const& request, bound_target const& target, long& nodes,
-          chess_move* line)
+  planner(plan_request const& request, bound_target const& target,
+          std::int64_t& nodes, chess_move* line)
       : request_(request), target_(target), nodes_(nodes), line_(line) {}
 
   int run();
@@ -112,7 +112,7 @@ private:
   // position nearest the goal that the one before reached.
   enum class searches : std::uint8_t { one, in_segments };
   template <class Goal>
-  bool stage(Goal& goal, int weight, long stop_at,
+  bool stage(Goal& goal, int weight, std::int64_t stop_at,
              searches how = searches::one);
   // Plays the line's moves from the game so far on, up to plies.
   void play_line(int plies);
@@ -133,10 +133,10 @@ private:
 
   plan_request request_;
   bound_target const& target_;
-  long& nodes_;
+  std::int64_t& nodes_;
   chess_move* line_;
   game_so_far game_;
-  long stop_at_ = 0; // the work at which the try running gives up
+  std::int64_t stop_at_ = 0; // the work at which the try running gives up
   step_checks checks_ = step_checks::none;
   home_goal::estimates home_estimates_ = home_goal::estimates::guide;
   // Whether the sequence's ranks fit, and the furthest ranks of the steps
@@ -146,27 +146,29 @@ private:
   // The step at which the try running stopped, -1 where none did.
   int failed_step_ = -1;
   // The work done at which a try with half the work left stops.
-  [[nodiscard]] long half_left() const {
+  [[nodiscard]] std::int64_t half_left() const {
     return nodes_ + (request_.stop_at - nodes_) / 2;
   }
   // The work a search for a sequence may take: its default, or the work
   // left where that is less.
-  [[nodiscard]] long sequence_limit() const {
-    return std::max(long{1},
+  [[nodiscard]] std::int64_t sequence_limit() const {
+    return std::max(std::int64_t{1},
                     std::min(default_search_limit, request_.stop_at - nodes_));
   }
   // Plays the plan once from the start with the checks given, up to
   // stop_at; the game's plies, or -1.
   int try_plan(capture_sequence const& sequence, step_checks given,
-               long stop_at);
+               std::int64_t stop_at);
 };
 
 template <class Goal>
-bool planner::stage(Goal& goal, int weight, long stop_at, searches how) {
-  long const stop = std::min(stop_at, stop_at_);
-  long const segment = how == searches::in_segments ? home_segment : 0;
+bool planner::stage(Goal& goal, int weight, std::int64_t stop_at,
+                    searches how) {
+  std::int64_t const stop = std::min(stop_at, stop_at_);
+  std::int64_t const segment = how == searches::in_segments ? home_segment : 0;
   for (;;) {
-    long const part = segment > 0 ? std::min(stop, nodes_ + segment) : stop;
+    std::int64_t const part =
+        segment > 0 ? std::min(stop, nodes_ + segment) : stop;
     plan_run const settings{request_.memory,     part,        game_.plies,
                             request_.most_plies, game_.quiet, weight};
     int const from = goal.estimate(game_.position);
@@ -201,12 +203,13 @@ void planner::play_line(int plies) {
   game_.plies = plies;
 }
 
-long place_stop(long nodes, long stop_at) {
-  return nodes + std::max(long{1}, (stop_at - nodes) / 4);
+std::int64_t place_stop(std::int64_t nodes, std::int64_t stop_at) {
+  return nodes + std::max(std::int64_t{1}, (stop_at - nodes) / 4);
 }
 
-long step_stop(long nodes, long stop_at) {
-  return nodes + std::max(long{1}, (stop_at - nodes) / 8 * step_share_eighths);
+std::int64_t step_stop(std::int64_t nodes, std::int64_t stop_at) {
+  return nodes +
+         std::max(std::int64_t{1}, (stop_at - nodes) / 8 * step_share_eighths);
 }
 
 bool planner::steps(capture_sequence const& sequence) {
@@ -330,7 +333,7 @@ bool planner::halves(home_goal& home) {
           order.men[side][static_cast<std::size_t>(man)];
     }
   }
-  long const stop = nodes_ + (stop_at_ - nodes_) / 2;
+  std::int64_t const stop = nodes_ + (stop_at_ - nodes_) / 2;
   placing_goal half(target_, first.data(), count, 0);
   if (half.estimate(game_.position) > 0 &&
       !stage(half, place_weight, place_stop(nodes_, stop))) {
@@ -371,7 +374,7 @@ bool leads_to(capture_sequence const& sequence, board_position const& target) {
 }
 
 int planner::try_plan(capture_sequence const& sequence, step_checks given,
-                      long stop_at) {
+                      std::int64_t stop_at) {
   game_ = game_so_far{};
   failed_step_ = -1;
   checks_ = given;
@@ -399,7 +402,7 @@ int planner::run() {
   // A sequence the pawns can play on ranks first; where the search finds
   // none, the first sequence it finds, as the ranks' check leaves out en
   // passant.
-  long spent = 0;
+  std::int64_t spent = 0;
   ranks_fit_ = find_accepted_sequence(
       target_.position, search,
       [](capture_sequence const& found, void const* board) {
@@ -469,7 +472,7 @@ bool planner::replays() const {
 // The plan by stages alone, for the target or for the position before its
 // last move.
 int plan_by_stages(plan_request const& request, bound_target const& target,
-                   long& nodes, chess_move* line) {
+                   std::int64_t& nodes, chess_move* line) {
   planner plan(request, target, nodes, line);
   return plan.run();
 }
@@ -481,7 +484,7 @@ int plan_by_stages(plan_request const& request, bound_target const& target,
 // first. Where it may be a pawn move too, the home stage can make that
 // move, so the stages go first with half the work.
 int plan_proof_game(plan_request const& request, bound_target const& target,
-                    long& nodes, chess_move* line) {
+                    std::int64_t& nodes, chess_move* line) {
   if (target.hopeless || request.memory == nullptr) {
     return -1;
   }

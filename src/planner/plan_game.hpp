@@ -8,6 +8,8 @@
 #include "proof_game/plies_bound.hpp"
 #include "proof_game/proof_search.hpp"
 
+#include <cstdint>
+
 namespace wendle {
 
 // A game from the standard start to the target in line (room for
@@ -17,6 +19,6 @@ namespace wendle {
 // capture search expands as one. A game returned keeps the rules
 // (keeps_game_rules) and ends on the target. A game_planner.
 int plan_proof_game(plan_request const& request, bound_target const& target,
-                    long& nodes, chess_move* line);
+                    std::int64_t& nodes, chess_move* line);
 
 } // namespace wendle

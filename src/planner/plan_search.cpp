@@ -14,6 +14,7 @@
 #include "proof_game/plies_bound.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace wendle {
 
@@ -79,7 +80,7 @@ private:
 
 template <class Goal>
 int plan_search(plan_run const& run, board_position const& start, Goal& goal,
-                long& nodes, chess_move* line, plan_closest* closest) {
+                std::int64_t& nodes, chess_move* line, plan_closest* closest) {
   if (run.first_ply >= run.most_plies) {
     return -1;
   }
@@ -94,13 +95,13 @@ int plan_search(plan_run const& run, board_position const& start, Goal& goal,
 }
 
 template int plan_search(plan_run const&, board_position const&, step_goal&,
-                         long&, chess_move*, plan_closest*);
+                         std::int64_t&, chess_move*, plan_closest*);
 template int plan_search(plan_run const&, board_position const&,
-                         piece_capture_goal&, long&, chess_move*,
+                         piece_capture_goal&, std::int64_t&, chess_move*,
                          plan_closest*);
 template int plan_search(plan_run const&, board_position const&, home_goal&,
-                         long&, chess_move*, plan_closest*);
+                         std::int64_t&, chess_move*, plan_closest*);
 template int plan_search(plan_run const&, board_position const&, placing_goal&,
-                         long&, chess_move*, plan_closest*);
+                         std::int64_t&, chess_move*, plan_closest*);
 
 } // namespace wendle

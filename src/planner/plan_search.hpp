@@ -9,14 +9,16 @@
 #include "moves/chess_move.hpp"
 #include "wendle/proof_game.hpp"
 
+#include <cstdint>
+
 namespace wendle {
 
 struct plan_run {
   proof_game_table* memory;
-  long stop_at;   // the work done at which the search gives up
-  int first_ply;  // the plies of the game before the start
-  int most_plies; // no game gets longer
-  int quiet;      // plies since the last capture or pawn move, at the start
+  std::int64_t stop_at; // the work done at which the search gives up
+  int first_ply;        // the plies of the game before the start
+  int most_plies;       // no game gets longer
+  int quiet; // plies since the last capture or pawn move, at the start
   int weight;
 };
 
@@ -39,6 +41,7 @@ struct plan_closest {
 };
 template <class Goal>
 int plan_search(plan_run const& run, board_position const& start, Goal& goal,
-                long& nodes, chess_move* line, plan_closest* closest = nullptr);
+                std::int64_t& nodes, chess_move* line,
+                plan_closest* closest = nullptr);
 
 } // namespace wendle

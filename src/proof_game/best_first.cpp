@@ -7,6 +7,8 @@
 
 #include "proof_game/best_first.hpp"
 
+#include <cstdint>
+
 #include "wendle/proof_game.hpp"
 
 namespace wendle {
@@ -50,8 +52,8 @@ private:
 } // namespace
 
 int best_first_game(best_first_run const& run, bound_target const& target,
-                    guide_plies& guide, bool count_blockers, long& nodes,
-                    chess_move* line) {
+                    guide_plies& guide, bool count_blockers,
+                    std::int64_t& nodes, chess_move* line) {
   target_goal goal(target, guide, count_blockers);
   best_first_search<target_goal> search(run, goal, nodes);
   return search.search({standard_start(), 0, 0}, line);

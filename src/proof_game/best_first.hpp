@@ -9,6 +9,8 @@
 #include "proof_game/best_first_search.hpp"
 #include "proof_game/guide_plies.hpp"
 
+#include <cstdint>
+
 namespace wendle {
 
 // A game to the target in line (room for most_proof_plies moves), its
@@ -20,7 +22,7 @@ namespace wendle {
 // With count_blockers the estimate is the guide's plus the plies that
 // clear line pieces' ways (guide_plies::blocker_moves).
 int best_first_game(best_first_run const& run, bound_target const& target,
-                    guide_plies& guide, bool count_blockers, long& nodes,
-                    chess_move* line);
+                    guide_plies& guide, bool count_blockers,
+                    std::int64_t& nodes, chess_move* line);
 
 } // namespace wendle

@@ -28,8 +28,8 @@ namespace wendle {
 
 struct best_first_run {
   proof_game_table* memory;
-  long stop_at;   // the work done at which the search gives up
-  int most_plies; // no line is longer
+  std::int64_t stop_at; // the work done at which the search gives up
+  int most_plies;       // no line is longer
   int weight;
   // Which order equal scores are taken in: each value another, each a
   // function of the positions alone.
@@ -71,7 +71,7 @@ struct best_first_start {
 //     expanded position it is played from.
 template <class Goal> class best_first_search {
 public:
-  best_first_search(best_first_run const& run, Goal& goal, long& nodes)
+  best_first_search(best_first_run const& run, Goal& goal, std::int64_t& nodes)
       : run_(run), store_(*run.memory), goal_(goal), nodes_(nodes) {}
 
   // The line from start to the goal, each move at its ply of the game
@@ -98,7 +98,7 @@ private:
   best_first_run run_;
   best_first_store store_;
   Goal& goal_;
-  long& nodes_;
+  std::int64_t& nodes_;
   int first_ply_ = 0;
   chess_move found_move_{0};
 };

@@ -64,6 +64,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace wendle {
 
@@ -95,7 +96,7 @@ private:
   // line of the last needed (by two with weight 1, the bound's parity),
   // until a game is found, the rounds pass most_plies, or nodes_ reaches
   // stop_at.
-  outcome rounds(int first_budget, long stop_at);
+  outcome rounds(int first_budget, std::int64_t stop_at);
   // The phases below in turn, each from its share of the limit on, until
   // one finds a game or the work runs out; stopped in that case, failed
   // where the shortest-game rounds rule out every game within most_plies.
@@ -104,7 +105,7 @@ private:
   // plies returned) or nodes_ reaches stop_at (-1): the first with
   // first_restart_nodes of work, each next with a fifth more, and each
   // taking equal scores in another order.
-  int restarts(long stop_at);
+  int restarts(std::int64_t stop_at);
   void clear_table() {
     std::fill(table_, table_ + mask_ + 1, table_entry{0, -1});
   }
@@ -130,9 +131,9 @@ private:
   proof_game_table* memory_; // the caller's, for best-first; or null
   game_planner planner_;     // or null
   bool guided_ = false;
-  long limit_;
-  long stop_at_ = 0;
-  long nodes_ = 0;
+  std::int64_t limit_;
+  std::int64_t stop_at_ = 0;
+  std::int64_t nodes_ = 0;
   int weight_ = 1;
   int most_plies_ = 0;
   int extra_needed_ = 0; // the least budget a line cut this round lacked
@@ -157,7 +158,7 @@ private:
 enum class steer : std::uint8_t { bound, guide, best_first };
 struct phase {
   int weight;
-  long sixteenths;
+  std::int64_t sixteenths;
   steer by;
 };
 constexpr std::array<phase, 5> phases{{{1, 1, steer::bound},
@@ -168,7 +169,7 @@ constexpr std::array<phase, 5> phases{{{1, 1, steer::bound},
 
 // The work of the first best-first round of a phase; each restart after
 // it has a fifth more.
-constexpr long first_restart_nodes = 50000;
+constexpr std::int64_t first_restart_nodes = 50000;
 // The rounds of a phase before some count blockers (guide_plies.hpp).
 constexpr int stalled_rounds = 3;
 
@@ -244,7 +245,7 @@ outcome prover::search(board_position const& position, int ply,
   return outcome::failed;
 }
 
-outcome prover::rounds(int first_budget, long stop_at) {
+outcome prover::rounds(int first_budget, std::int64_t stop_at) {
   board_position const start = standard_start();
   stop_at_ = stop_at;
   // With weight 1 the budget is the plies left, so no round passes the
@@ -264,14 +265,14 @@ outcome prover::rounds(int first_budget, long stop_at) {
   return outcome::failed;
 }
 
-int prover::restarts(long stop_at) {
-  long round_nodes = first_restart_nodes;
+int prover::restarts(std::int64_t stop_at) {
+  std::int64_t round_nodes = first_restart_nodes;
   for (int round = 0;; ++round) {
-    long const before = nodes_;
+    std::int64_t const before = nodes_;
     if (before >= stop_at) {
       return -1;
     }
-    long const round_end =
+    std::int64_t const round_end =
         stop_at - before <= round_nodes ? stop_at : before + round_nodes;
     std::uint64_t const order = target_key_ + restarts_++;
     // Where the first rounds stall, every other one also counts the men
@@ -291,10 +292,10 @@ int prover::restarts(long stop_at) {
 
 outcome prover::phases_in_turn(int start_bound, int start_guide) {
   outcome result = outcome::stopped;
-  long share = 0;
+  std::int64_t share = 0;
   // The shares are of the work the planner (tried first) has left.
-  long const first = nodes_;
-  long const room = limit_ - first;
+  std::int64_t const first = nodes_;
+  std::int64_t const room = limit_ - first;
   for (phase const& next : phases) {
     if (result != outcome::stopped || nodes_ >= limit_) {
       break;
@@ -302,7 +303,7 @@ outcome prover::phases_in_turn(int start_bound, int start_guide) {
     share += next.sixteenths;
     weight_ = next.weight;
     guided_ = next.by == steer::guide;
-    long const stop_at =
+    std::int64_t const stop_at =
         share >= 16 ? limit_
                     : first + room / 16 * share + room % 16 * share / 16;
     if (next.by == steer::best_first) {

@@ -9,11 +9,13 @@
 #include "proof_game/plies_bound.hpp"
 #include "wendle/proof_game.hpp"
 
+#include <cstdint>
+
 namespace wendle {
 
 struct plan_request {
   proof_game_table* memory; // the caller's; needed
-  long stop_at;             // the work done at which the planner gives up
+  std::int64_t stop_at;     // the work done at which the planner gives up
   int most_plies;           // at most most_proof_plies
 };
 
@@ -22,7 +24,7 @@ struct plan_request {
 // nodes in the search's unit. A game returned keeps the rules
 // (keeps_game_rules) and ends on the target.
 using game_planner = int (*)(plan_request const& request,
-                             bound_target const& target, long& nodes,
+                             bound_target const& target, std::int64_t& nodes,
                              chess_move* line);
 
 // find_proof_game, with planner, where not null, tried first as it says.
