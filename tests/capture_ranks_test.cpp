@@ -173,7 +173,7 @@ TEST(capture_ranks, counts_the_sequences_and_keeps_the_first_unfit) {
   position_evidence evidence;
   position_explanation explanation;
   position_analysis const analysis =
-      analyse_position(board, {}, evidence, &explanation);
+      analyse_position(board, {.capture_ranks = true}, evidence, &explanation);
   EXPECT_EQ(analysis.reasons, reason_bit(reason::capture_ranks));
   EXPECT_EQ(evidence.ranks.search, search_outcome::none);
   EXPECT_EQ(evidence.ranks.sequences, judged.sequences);
@@ -203,20 +203,24 @@ TEST(capture_ranks, the_memory_changes_no_verdict) {
   }};
   for (row const& each : rows) {
     search_memory memory;
-    analysis_settings const with_memory{.memory = &memory};
+    analysis_settings const with_memory{.capture_ranks = true,
+                                        .memory = &memory};
     EXPECT_FALSE(
         analyse_position(position_of(each.before), with_memory).impossible());
     EXPECT_EQ(analyse_position(position_of(each.after), with_memory).reasons,
-              analyse_position(position_of(each.after)).reasons)
+              analyse_position(position_of(each.after), {.capture_ranks = true})
+                  .reasons)
         << each.after;
   }
   random_draws draws{3301};
   int fitted = 0;
   for (int game = 0; game < 4; ++game) {
     search_memory memory;
-    analysis_settings const with_memory{.memory = &memory};
+    analysis_settings const with_memory{.capture_ranks = true,
+                                        .memory = &memory};
     for (board_position const& board : random_game(draws, 120)) {
-      position_analysis const alone = analyse_position(board);
+      position_analysis const alone =
+          analyse_position(board, {.capture_ranks = true});
       EXPECT_EQ(analyse_position(board, with_memory).reasons, alone.reasons)
           << "game " << game;
       fitted += memory.ranks.filled ? 1 : 0;

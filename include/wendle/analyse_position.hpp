@@ -36,8 +36,11 @@ struct analysis_settings {
   // position impossible, so that its verdict is known for every position.
   bool search_always = false;
   // Where the capture search finds a sequence, search every sequence and
-  // try each one's pawns on ranks (reason capture_ranks).
-  bool capture_ranks = true;
+  // try each one's pawns on ranks (reason capture_ranks). Off unless asked:
+  // on play it costs about as much again as the rest of the analysis and
+  // seldom proves anything, so the front ends ask for it with a proof-game
+  // search, where the work goes into deciding.
+  bool capture_ranks = false;
   // Take the last move back where the side to move is in check or the
   // en-passant square names it, judging each earlier position by the cheap
   // checks; and where the last move is forced (the side to move in check,
