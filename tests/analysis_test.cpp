@@ -14,10 +14,11 @@ namespace wendle {
 
 namespace {
 
+// Every rule on, the rank check of the sequences among them.
 position_analysis analysed(std::string const& fen) {
   fen_reading const reading = read_fen(fen);
   EXPECT_TRUE(reading.ok()) << fen;
-  return analyse_position(reading.position);
+  return analyse_position(reading.position, {.capture_ranks = true});
 }
 
 std::string codes_of(position_analysis const& analysis) {
@@ -83,7 +84,8 @@ TEST_P(verdict_test, judges_alike_while_gathering_evidence) {
       reason_bit(reason::pawn_captures) | reason_bit(reason::caged_man) |
       reason_bit(reason::promotions_in_reach);
   for (analysis_settings const settings :
-       {analysis_settings{}, analysis_settings{.search_always = true},
+       {analysis_settings{}, analysis_settings{.capture_ranks = true},
+        analysis_settings{.search_always = true},
         analysis_settings{.capture_search = false, .last_move = false}}) {
     position_analysis const plain =
         analyse_position(reading.position, settings);

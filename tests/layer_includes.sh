@@ -75,6 +75,11 @@ capture_model  core/attacks.hpp                 refused
 capture_search capture_model/capture_model.hpp  found
 capture_search core/attacks.hpp                 refused
 capture_search planner/plan_model.hpp           refused
+# The rank check of sequences sits with the search, below the analysis's
+# rule that reads it and the planner that plays sequences by it.
+capture_search analysis/capture_ranks.hpp       refused
+analysis       capture_search/sequence_ranks.hpp found
+planner        capture_search/sequence_ranks.hpp found
 # The finder of last moves takes its judge from the analysis above it.
 last_move      core/attacks.hpp                 found
 last_move      analysis/judged_last_moves.hpp   refused

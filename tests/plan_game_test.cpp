@@ -2,6 +2,7 @@
 // stage's search, and the games it builds, each replayed move by move.
 
 #include "capture_search/sequence_filter.hpp"
+#include "capture_search/sequence_ranks.hpp"
 #include "fen_position.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
@@ -9,7 +10,6 @@
 #include "planner/placing_order.hpp"
 #include "planner/plan_game.hpp"
 #include "planner/plan_model.hpp"
-#include "planner/plan_ranks.hpp"
 #include "planner/plan_routes.hpp"
 #include "planner/plan_search.hpp"
 #include "planner/plan_stages.hpp"
@@ -204,8 +204,9 @@ TEST(plan_model, follows_each_pawn_to_its_place_after_the_steps) {
 }
 
 // The model's step for a move that captures or promotes, written from the
-// board alone; false for other moves and for en passant, which the rank
-// check leaves out. Pieces taking pieces are no step.
+// board alone; false for other moves and, unless with_en_passant, for en
+// passant, which the planner's rank check leaves out. Pieces taking pieces
+// are no step.
 constexpr square_set file_squares(int file) {
   return square_set{0x0101010101010101U} << static_cast<unsigned>(file);
 }
@@ -219,7 +220,7 @@ std::uint8_t place_below(board_position const& board, board_square square) {
                                             (square_bit(square) - 1)));
 }
 bool step_of(board_position const& board, chess_move move, capture_step& step,
-             bool& en_passant) {
+             bool& en_passant, bool with_en_passant = false) {
   colour const side = board.side_to_move;
   man_kind const mover = man_on(board, side, move.from());
   man_kind const victim = man_on(board, opponent_of(side), move.to());
@@ -239,6 +240,13 @@ bool step_of(board_position const& board, chess_move move, capture_step& step,
     step.kind =
         move.is_capture() ? step_kind::promotion_capture : step_kind::promotion;
     step.promoted = class_of(move.promoted_to(), move.to());
+    return true;
+  }
+  if (move.kind() == move_kind::en_passant && with_en_passant) {
+    // The taken pawn stands beside the taker, on its rank.
+    step.kind = step_kind::pawn_takes_pawn;
+    step.place = place_below(
+        board, board_square_at(board_file(move.to()), board_rank(move.from())));
     return true;
   }
   if (!move.is_capture() || move.kind() == move_kind::en_passant) {
@@ -309,6 +317,33 @@ TEST(plan_ranks, a_game_s_own_steps_fit_within_their_limits) {
     }
   }
   EXPECT_GE(checked, 40);
+}
+
+// The looser check the analysis proves positions impossible by takes
+// every game's own sequence, en passant included; the games are drawn
+// until a good share of them take en passant.
+TEST(sequence_ranks, the_looser_check_takes_every_game_s_own_sequence) {
+  random_draws draws{6271};
+  int with_en_passant = 0;
+  for (int game = 0; game < 400 && with_en_passant < 12; ++game) {
+    std::vector<chess_move> played;
+    board_position const end =
+        pawn_heavy_end(draws, 40 + static_cast<int>(draws.below(200)), &played);
+    capture_sequence sequence;
+    bool en_passant = false;
+    board_position board = standard_start();
+    for (chess_move const move : played) {
+      capture_step step;
+      if (step_of(board, move, step, en_passant, true)) {
+        sequence.steps[static_cast<std::size_t>(sequence.count++)] = step;
+      }
+      board = position_after(board, move);
+    }
+    with_en_passant += en_passant ? 1 : 0;
+    EXPECT_TRUE(sequence_may_fit(sequence, end))
+        << "game " << game << (en_passant ? ", with en passant" : "");
+  }
+  EXPECT_GE(with_en_passant, 12);
 }
 
 // A line of a uniform sample and a sequence the capture model takes for it

@@ -35,6 +35,12 @@ struct analysis_settings {
   // Run the capture search also where a cheaper check already proves the
   // position impossible, so that its verdict is known for every position.
   bool search_always = false;
+  // Where the capture search finds a sequence, search every sequence and
+  // try each one's pawns on ranks (reason capture_ranks). Off unless asked:
+  // on play it costs about as much again as the rest of the analysis and
+  // seldom proves anything, so the front ends ask for it with a proof-game
+  // search, where the work goes into deciding.
+  bool capture_ranks = false;
   // Take the last move back where the side to move is in check or the
   // en-passant square names it, judging each earlier position by the cheap
   // checks; and where the last move is forced (the side to move in check,
@@ -105,6 +111,15 @@ enum class search_outcome : std::uint8_t {
   undecided, // stopped at its limit
 };
 
+// What became of the search over every capture sequence whose ranks are
+// tried, run where the capture search has found a sequence and nothing
+// else proves the position impossible.
+struct ranks_evidence {
+  search_outcome search = search_outcome::left_out; // none: capture_ranks
+  long nodes = 0;                                   // states it expanded
+  long sequences = 0; // sequences it found, whose ranks were tried
+};
+
 // What each reason rests on beyond the figures of position_analysis, and
 // each pawn's origin files: what the reports print besides the verdict.
 // Only a caller that prints them asks for them, as the verdict alone needs
@@ -133,6 +148,8 @@ struct position_evidence {
   // from the board, and what the search did.
   int captures = 0;
   search_outcome search = search_outcome::left_out;
+  // capture_ranks: the search over every sequence, where it ran.
+  ranks_evidence ranks;
   // Each colour's pawns, white's and black's, with their origin files.
   std::array<origin_listing, 2> origins;
   // The blocked squares, each held all game by the man that stood there at
@@ -161,6 +178,10 @@ enum class last_move_outcome : std::uint8_t {
 // also where the verdict does not take the last move back.
 struct position_explanation {
   capture_sequence sequence; // when the search found one
+  // capture_ranks: the first sequence found whose ranks do not fit, and
+  // where they first clash.
+  capture_sequence unfit;
+  rank_conflict clash;
   last_move_outcome last_move = last_move_outcome::settled;
   int move_count = 0;
   std::array<retraction, most_listed_moves> moves{};

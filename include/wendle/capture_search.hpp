@@ -41,6 +41,18 @@ struct search_memory {
   };
   std::array<entry, 8> entries{};
   int next = 0; // the entry to fill next
+  // The last position a capture sequence was found to fit on ranks, its
+  // pieces by class, and the sequence (the analysis's rule of the ranks):
+  // the positions after it whose pawns have only pushed on fit it too.
+  struct fitted_ranks {
+    bool filled = false;
+    square_set white_pawns = 0;
+    square_set black_pawns = 0;
+    std::array<std::uint8_t, 8> files{}; // as file_codes_of gives them
+    std::array<std::array<std::int8_t, 5>, 2> pieces{};
+    capture_sequence sequence;
+  };
+  fitted_ranks ranks;
 };
 
 struct capture_search_request {

@@ -58,6 +58,21 @@ struct capture_sequence {
   std::array<std::array<std::uint8_t, piece_class_count>, 2> by_pieces{};
 };
 
+// Why the ranks of a sequence's pawns do not fit, for a report: the pawn
+// (by its colour and start file) that would have to stand on a rank at
+// least least and at most most (least > most), in white's count, before
+// step (counted from 0) or just after it, or in the position where step is
+// the sequence's count. ranks_fail is false where no such pawn was found.
+struct rank_conflict {
+  bool ranks_fail = false;
+  colour side = colour::white;
+  int start_file = 0;
+  int step = 0;
+  bool after_step = false;
+  std::int8_t least = 0;
+  std::int8_t most = 0;
+};
+
 // The model's starting state and the board's own, each file as its pawns'
 // colours from rank 1 upward: bit place set for black, one more bit above
 // the last pawn. The start's files hold a white pawn below a black one.

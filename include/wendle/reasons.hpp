@@ -25,15 +25,17 @@ enum class reason : std::uint8_t {
   // After the older reasons, so that their bits keep their values.
   caged_man,
   promotions_in_reach,
+  capture_ranks,
 };
 
-inline constexpr int reason_count = 13;
+inline constexpr int reason_count = 14;
 // A reason added to the enum but not counted (or the other way round)
 // stops the build here; one left out of the table stops it below.
-static_assert(static_cast<int>(reason::promotions_in_reach) + 1 == reason_count,
-              "reason_count counts the reasons, promotions_in_reach the last");
+static_assert(static_cast<int>(reason::capture_ranks) + 1 == reason_count,
+              "reason_count counts the reasons, capture_ranks the last");
 
 using reason_set = std::uint16_t;
+static_assert(reason_count <= 16, "a reason_set holds a bit for each reason");
 
 constexpr reason_set reason_bit(reason which) {
   return static_cast<reason_set>(1U << static_cast<unsigned>(which));
@@ -74,6 +76,9 @@ inline constexpr std::array<reason_entry, reason_count> reason_table{{
     {reason::promotions_in_reach, "promotions-in-reach",
      "a colour needs more promotions than it has pawns missing, once its men "
      "come only from squares the men that never moved leave in reach"},
+    {reason::capture_ranks, "capture-ranks",
+     "no sequence of captures and promotions that turns the starting pawns "
+     "and pieces into these fits the pawns' ranks"},
 }};
 
 constexpr bool table_in_order() {

@@ -63,9 +63,10 @@ class Verdict(enum.IntFlag):
     NO_LAST_MOVE = 1024
     CAGED_MAN = 2048
     PROMOTIONS_IN_REACH = 4096
-    UNDECIDED = 8192
-    ERROR = 16384
-    IMPOSSIBLE = 8191
+    CAPTURE_RANKS = 8192
+    UNDECIDED = 16384
+    ERROR = 32768
+    IMPOSSIBLE = 16383
 
 def analyse(
     fen: _Position,

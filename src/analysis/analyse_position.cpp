@@ -1,8 +1,10 @@
 #include "wendle/analyse_position.hpp"
 
 #include "analysis/blocked_men.hpp"
+#include "analysis/capture_ranks.hpp"
 #include "analysis/deep_retraction.hpp"
 #include "analysis/judged_last_moves.hpp"
+#include "capture_search/sequence_ranks.hpp"
 #include "capture_search/witness_pass.hpp"
 #include "core/attacks.hpp"
 #include "core/count_rules.hpp"
@@ -129,6 +131,36 @@ struct evidence_sink {
   }
 }
 
+// The sequences' ranks, once the capture search has found a sequence: a
+// second search, over every sequence, whose limit is the capture search's.
+// Stopped at its limit, it leaves the verdict as it was.
+[[gnu::always_inline]] inline void
+judge_ranks(board_position const& board, board_square just_stepped,
+            analysis_settings const& settings, evidence_sink sink,
+            position_analysis& analysis) {
+  capture_ranks const ranks = judge_capture_ranks(
+      board, {.just_stepped = just_stepped,
+              .limit = settings.search_limit,
+              .found = sink.explanation != nullptr ? &sink.explanation->unfit
+                                                   : nullptr,
+              .memory = settings.memory,
+              .barred_promotions = barred_promotions(board)});
+  if (ranks.verdict == search_verdict::none) {
+    analysis.reasons |= reason_bit(reason::capture_ranks);
+    if (sink.explanation != nullptr) {
+      sink.explanation->clash =
+          first_rank_conflict(sink.explanation->unfit, board);
+    }
+  }
+  if (sink.evidence != nullptr) {
+    sink.evidence->ranks = {
+        ranks.verdict == search_verdict::found  ? search_outcome::found
+        : ranks.verdict == search_verdict::none ? search_outcome::none
+                                                : search_outcome::undecided,
+        ranks.nodes, ranks.sequences};
+  }
+}
+
 // The search models one king a side and pawns on ranks 2 to 7, and finds
 // nothing new where the pawn counts already fail. It is the costliest
 // check by far, so by default it runs only where it can change the
@@ -172,6 +204,10 @@ judge_capture_sequence(board_position const& board, board_square just_stepped,
   }
   if (sink.evidence != nullptr) {
     sink.evidence->search = outcome;
+  }
+  if (search.verdict == search_verdict::found && settings.capture_ranks &&
+      analysis.reasons == 0) {
+    judge_ranks(board, just_stepped, settings, sink, analysis);
   }
 }
 
@@ -336,7 +372,8 @@ analyse(board_position const& board, analysis_settings const& settings,
   // Moves are listed only where nothing else proves the position
   // impossible, whatever order the checks ran in.
   if (sink.explanation != nullptr &&
-      (analysis.reasons & reason_bit(reason::capture_sequence)) != 0) {
+      (analysis.reasons & (reason_bit(reason::capture_sequence) |
+                           reason_bit(reason::capture_ranks))) != 0) {
     sink.explanation->last_move = last_move_outcome::settled;
     sink.explanation->move_count = 0;
   }
@@ -361,6 +398,7 @@ position_analysis analyse_position(board_position const& board,
   evidence.checks = check_fault::none;
   evidence.en_passant = {};
   evidence.search = search_outcome::left_out;
+  evidence.ranks = {};
   evidence.blocked = 0;
   evidence.caged = 0;
   if (explanation != nullptr) {

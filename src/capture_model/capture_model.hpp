@@ -4,7 +4,7 @@
 // either, so a capture sequence is a walk through these states. The
 // capture search, the planner and the sequence report all step it here;
 // the planner also follows single pawns through the steps (plan_model,
-// plan_ranks), on lists of pawns, not on these codes.
+// capture_search/sequence_ranks), on lists of pawns, not on these codes.
 #pragma once
 
 #include "capture_model/file_codes.hpp"

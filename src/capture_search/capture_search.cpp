@@ -51,9 +51,11 @@ public:
   // Sequences accept refuses are passed over as if they failed; a state
   // whose search met one is not remembered as failing, since another path
   // to it is another sequence, which accept may take.
-  void filter(sequence_filter accept, void const* context) {
+  // past_goal: a goal whose sequence accept refuses is searched on from.
+  void filter(sequence_filter accept, void const* context, bool past_goal) {
     accept_ = accept;
     context_ = context;
+    past_goal_ = past_goal;
   }
   void stop_at(std::int64_t nodes) { limit_ = nodes; }
   // A narrow search tries only steps that bring the files no further from
@@ -87,6 +89,14 @@ private:
   // sequence the filter takes.
   bool accepted(search_state const& state, int depth);
   bool remembered(memo_entry const& key);
+  // A child at the goal, its step written: found where the filter takes
+  // its sequence, or where past_goal and a further sequence is taken. The
+  // arena's run for its children starts above its parent's.
+  outcome at_child_goal(search_state const& state, int depth) {
+    return accepted(state, depth) ? outcome::found
+           : past_goal_           ? expand(state, depth)
+                                  : outcome::failed;
+  }
 
   // States ruled out by the bounds (their files' top bit set) have a half
   // of the table to themselves: there are many more of them than of
@@ -130,6 +140,7 @@ private:
   bool narrow_ = false;
   sequence_filter accept_ = nullptr;
   void const* context_ = nullptr;
+  bool past_goal_ = false;
   std::int64_t refused_ = 0;
   std::array<memo_entry, memo_size> memo_; // cleared when first needed
   // The children of the states on the path searched, each state's in a
@@ -242,7 +253,8 @@ outcome searcher::search(search_state const& state, int depth, bool bounded) {
     return outcome::stopped;
   }
   if (at_goal(state)) {
-    return accepted(state, depth) ? outcome::found : outcome::failed;
+    // Never remembered as failing: another path to it is another sequence.
+    return at_child_goal(state, depth);
   }
   memo_entry const key = key_of(state);
   if (!bounded && ruled_out(state, key)) {
@@ -320,8 +332,9 @@ outcome searcher::bound_children(int first, int depth) {
       if (found_ != nullptr) {
         found_->steps[static_cast<std::size_t>(depth)] = next.step;
       }
-      if (accepted(next.state, depth + 1)) {
-        return outcome::found;
+      if (outcome const made = at_child_goal(next.state, depth + 1);
+          made != outcome::failed) {
+        return made;
       }
       continue;
     }
@@ -493,7 +506,8 @@ outcome search_in_passes(searcher& search, search_state const& start,
 // sequence.
 capture_search search_sequence(board_position const& board,
                                capture_search_request const& request,
-                               sequence_filter accept, void const* context) {
+                               sequence_filter accept, void const* context,
+                               bool past_goal = false) {
   if (request.found != nullptr) {
     *request.found = capture_sequence{};
   }
@@ -533,7 +547,7 @@ capture_search search_sequence(board_position const& board,
     return answer;
   }
   searcher search(goal, request);
-  search.filter(accept, context);
+  search.filter(accept, context, past_goal);
   outcome const result =
       search_in_passes(search, start, request.limit, accept != nullptr);
   capture_search answer;
@@ -566,6 +580,14 @@ bool find_accepted_sequence(board_position const& board,
   capture_search const found = search_sequence(board, request, accept, context);
   nodes = found.nodes;
   return found.verdict == search_verdict::found;
+}
+
+capture_search search_every_sequence(board_position const& board,
+                                     capture_search_request request,
+                                     sequence_filter accept,
+                                     void const* context) {
+  request.memory = nullptr;
+  return search_sequence(board, request, accept, context, true);
 }
 
 } // namespace wendle

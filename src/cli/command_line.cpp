@@ -260,6 +260,7 @@ private:
       break;
     case option_name::prove:
       into_.proof.prove = true;
+      into_.analysis.capture_ranks = true;
       break;
     default: // the forms, read from the places
       break;

@@ -12,10 +12,10 @@
 #include "planner/last_move_plan.hpp"
 
 #include "capture_search/sequence_filter.hpp"
+#include "capture_search/sequence_ranks.hpp"
 #include "moves/legal_moves.hpp"
 #include "moves/move_list.hpp"
 #include "moves/play_move.hpp"
-#include "planner/plan_ranks.hpp"
 #include "proof_game/game_rules.hpp"
 #include "wendle/capture_search.hpp"
 #include "wendle/last_move.hpp"

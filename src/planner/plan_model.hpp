@@ -5,6 +5,7 @@
 #pragma once
 
 #include "capture_model/capture_model.hpp"
+#include "capture_search/sequence_ranks.hpp"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +16,6 @@ namespace wendle {
 // file and place in the state, its place on the same file after the last
 // step, or off_file where a step takes it, promotes it or moves it off its
 // file.
-using pawn_places = std::array<std::array<std::uint8_t, 8>, 8>;
 inline constexpr std::uint8_t off_file = 255;
 pawn_places places_after(capture_state const& state, capture_step const* steps,
                          int count);

@@ -4,9 +4,9 @@
 // on the way and no later step lost.
 #pragma once
 
+#include "capture_search/sequence_ranks.hpp"
 #include "moves/chess_move.hpp"
 #include "planner/plan_model.hpp"
-#include "planner/plan_ranks.hpp"
 #include "planner/plan_routes.hpp"
 #include "planner/stage_rules.hpp"
 #include "proof_game/plies_bound.hpp"

@@ -2,7 +2,7 @@
 
 #include "planner/tried_sequences.hpp"
 
-#include "planner/plan_ranks.hpp"
+#include "capture_search/sequence_ranks.hpp"
 
 #include <algorithm>
 #include <cstddef>

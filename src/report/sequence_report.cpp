@@ -158,6 +158,56 @@ void put_piece_captures(
   out.put(" with pieces\n");
 }
 
+void put_sequence(capture_sequence const& sequence, text_buffer& out) {
+  capture_state state = start_capture_state;
+  for (int step = 0; step < sequence.count; ++step) {
+    out.put("  ");
+    if (step + 1 < 10) {
+      out.put(' ');
+    }
+    out.put_number(step + 1);
+    out.put(". ");
+    put_step(sequence.steps[static_cast<std::size_t>(step)], state, out);
+  }
+  put_piece_captures(colour::white, sequence.by_pieces[0], out);
+  put_piece_captures(colour::black, sequence.by_pieces[1], out);
+}
+
+// The sequences none of whose ranks fit: how many, and the first of them
+// with the pawn whose ranks clash first.
+void write_unfit(position_evidence const& evidence,
+                 position_explanation const& explanation, text_buffer& out) {
+  capture_sequence const& unfit = explanation.unfit;
+  out.put("\ncapture ranks\n  none fits: ");
+  out.put_number(evidence.ranks.sequences);
+  out.put(evidence.ranks.sequences == 1 ? " sequence" : " sequences");
+  out.put(" found in ");
+  out.put_number(evidence.ranks.nodes);
+  out.put(evidence.ranks.nodes == 1 ? " state" : " states");
+  out.put(", the pawns of each unable to keep their ranks; the first:\n");
+  put_sequence(unfit, out);
+  rank_conflict const& clash = explanation.clash;
+  if (!clash.ranks_fail) {
+    return;
+  }
+  out.put("  there the ");
+  out.put(clash.side == colour::white ? "white" : "black");
+  out.put(" pawn from the ");
+  out.put(static_cast<char>('a' + clash.start_file));
+  out.put("-file would stand on rank ");
+  out.put_number(clash.least);
+  out.put(" or higher and on rank ");
+  out.put_number(clash.most);
+  out.put(" or lower ");
+  if (clash.step == unfit.count) {
+    out.put("in the position");
+  } else {
+    out.put(clash.after_step ? "just after step " : "before step ");
+    out.put_number(clash.step + 1);
+  }
+  out.put('\n');
+}
+
 } // namespace
 
 void write_capture_explanation(position_analysis const& analysis,
@@ -195,18 +245,10 @@ void write_capture_explanation(position_analysis const& analysis,
   if (sequence.count == 0) {
     out.put("  none needed: nothing has been captured or promoted\n");
   }
-  capture_state state = start_capture_state;
-  for (int step = 0; step < sequence.count; ++step) {
-    out.put("  ");
-    if (step + 1 < 10) {
-      out.put(' ');
-    }
-    out.put_number(step + 1);
-    out.put(". ");
-    put_step(sequence.steps[static_cast<std::size_t>(step)], state, out);
+  put_sequence(sequence, out);
+  if (analysis.has(reason::capture_ranks)) {
+    write_unfit(evidence, explanation, out);
   }
-  put_piece_captures(colour::white, sequence.by_pieces[0], out);
-  put_piece_captures(colour::black, sequence.by_pieces[1], out);
 }
 
 } // namespace wendle

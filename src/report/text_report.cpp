@@ -220,6 +220,16 @@ struct reason_lines {
     out.put(" searched)\n");
   }
 
+  void capture_ranks() const {
+    start(reason::capture_ranks);
+    out.put("none of the ");
+    put_count(evidence.ranks.sequences, "capture sequence", "capture sequences",
+              out);
+    out.put(" found fits the pawns' ranks (");
+    put_count(evidence.ranks.nodes, "state", "states", out);
+    out.put(" searched)\n");
+  }
+
   void no_last_move() const {
     start(reason::no_last_move);
     out.put(name_of(opponent_of(board.side_to_move)));
@@ -249,6 +259,8 @@ struct reason_lines {
       return capture_sequence();
     case reason::no_last_move:
       return no_last_move();
+    case reason::capture_ranks:
+      return capture_ranks();
     case reason::kings:
       return kings();
     case reason::back_rank_pawn:

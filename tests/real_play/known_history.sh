@@ -32,18 +32,20 @@ else
 fi
 
 # Columns of the batch output: line, fen, verdict, reasons, white's and
-# black's pawn captures at least.
+# black's pawn captures at least, the proof game. With --prove, so that the
+# rank check of the capture sequences runs too; a limit of one position
+# keeps the game search itself out of the way.
 cut -f1 "$work/proved_games" >"$work/proved.fen"
-"$program" --batch "$work/proved.fen" >"$work/proved.tsv" || exit 1
+"$program" --batch --prove --proof-limit 1 "$work/proved.fen" >"$work/proved.tsv" || exit 1
 awk -F'\t' 'NR > 1 && $3 == "impossible" { print "impossible, though a game reaches it: " $2; bad = 1 }
             END { exit bad }' "$work/proved.tsv" || status=1
 
 grep -v '^#' "$data/styled_games.tsv" >"$work/styled"
 cut -f1 "$work/styled" >"$work/styled.fen"
-"$program" --batch "$work/styled.fen" >"$work/styled.tsv" || exit 1
+"$program" --batch --prove --proof-limit 1 "$work/styled.fen" >"$work/styled.tsv" || exit 1
 tail -n +2 "$work/styled.tsv" | paste - <(cut -f2,3 "$work/styled") |
   awk -F'\t' '$3 == "impossible" { print "impossible, though a game reached it: " $2; bad = 1 }
-              $5 > $7 || $6 > $8 { print "more pawn captures than the game made: " $2; bad = 1 }
+              $5 > $8 || $6 > $9 { print "more pawn captures than the game made: " $2; bad = 1 }
               END { exit bad }' || status=1
 # A verdict for every line, so that none was passed over unseen.
 for set in proved styled; do

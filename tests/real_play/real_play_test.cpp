@@ -128,7 +128,8 @@ TEST(real_play, no_position_is_impossible_and_no_capture_count_too_high) {
       previous = reading.position;
       ++positions;
 
-      position_analysis const analysis = analyse_position(reading.position);
+      position_analysis const analysis =
+          analyse_position(reading.position, {.capture_ranks = true});
       // Its true history is a capture sequence, so the search must find one,
       // within its work limit.
       bool sound = !analysis.impossible() && analysis.undecided == 0 &&

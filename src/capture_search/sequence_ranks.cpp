@@ -20,10 +20,30 @@
 // move by pushes alone, which rules of order at both ends allow: the black
 // pawns step down first, lowest first, then the white ones up, highest
 // first, and none passes another of its file.
+//
+// The looser form, which proves positions impossible, keeps only rules
+// every game keeps. The ranks of a game's pawns, slot by slot, keep them:
+// pawns only go forward, two of a file never pass each other (neither can
+// step over the other) and stand on squares of their own, a capture lands
+// one rank ahead, a promotion is made from the seventh rank, and a bishop
+// stands on a square of its colour. En passant breaks the rule that the
+// taken pawn stood a rank ahead of the taker, but a game with it has the
+// same ranks as one without it but for the taken pawn's: that pawn had
+// just come from its start by a double step over an empty square, so it
+// can stop a rank short, on that square, and be taken there instead, the
+// taker landing where it did. The capture search makes one step where two
+// pawns of a colour stand next to each other on a file, moving the lower
+// one, or putting a pawn in below them, as the model cannot tell them from
+// the other ways: the looser form tries each as a choice (and a piece that
+// takes a pawn straight after such a step takes the pawn it landed, as the
+// search makes that capture only then, wherever the choice put it). A
+// game's capture sequence, with its pieces' captures of pawns made as soon
+// as the search makes them (which only takes rules away: a pawn taken
+// sooner is in no one's way for longer, and takes no part in any step in
+// between), is then one of the search's with one of its choices, and its
+// ranks keep that choice's rules.
 
-#include "planner/plan_ranks.hpp"
-
-#include "wendle/proof_game.hpp"
+#include "capture_search/sequence_ranks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -51,9 +71,41 @@ struct rule {
   std::int8_t gap;
 };
 
+// The choices of a sequence for the looser form, by order of coming up:
+// the one taken at each, and how many there were. The next set of choices
+// counts up from the last, as an odometer does.
+struct rank_choices {
+  static constexpr int most = 2 * most_capture_steps;
+  std::array<std::uint8_t, most> taken{};
+  std::array<std::uint8_t, most> ways{};
+  int count = 0;
+
+  int choose(int options) {
+    if (count == most || options <= 1) {
+      return 0;
+    }
+    auto const index = static_cast<std::size_t>(count++);
+    ways[index] = static_cast<std::uint8_t>(options);
+    return taken[index];
+  }
+  // The next set of choices; false once every one has been tried.
+  bool advance() {
+    for (int index = count - 1; index >= 0; --index) {
+      auto const slot = static_cast<std::size_t>(index);
+      if (taken[slot] + 1 < ways[slot]) {
+        ++taken[slot];
+        std::fill(taken.begin() + index + 1, taken.end(), std::uint8_t{0});
+        count = 0;
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
 class rank_rules {
 public:
-  rank_rules() {
+  explicit rank_rules(rank_choices* choices = nullptr) : choices_(choices) {
     least_.fill(first_rank);
     most_.fill(last_rank);
     parity_.fill(any_parity);
@@ -61,6 +113,26 @@ public:
 
   [[nodiscard]] bool fit(board_position const& from, capture_step const* steps,
                          int count, board_position const& target);
+  // Whether the rules outgrew their table, so that fit's false proves
+  // nothing.
+  [[nodiscard]] bool overflowed() const { return overflow_; }
+  // The rank whose range settle found empty, and that range.
+  [[nodiscard]] rank_conflict conflict() const {
+    rank_conflict made;
+    if (empty_ < 0) {
+      return made;
+    }
+    int const pawn = empty_ / most_slots;
+    int const slot = empty_ % most_slots;
+    made.ranks_fail = true;
+    made.side = colour_of_pawn(pawn);
+    made.start_file = pawn % 8;
+    made.step = slot == 0 ? 0 : (slot - 1) / 2;
+    made.after_step = slot > 0 && slot % 2 == 0;
+    made.least = empty_least_;
+    made.most = empty_most_;
+    return made;
+  }
   // The furthest ranks, once fit has held.
   void write_limits(capture_step const* steps, int count,
                     sequence_limits& limits) const;
@@ -112,7 +184,31 @@ private:
   // The rules of a step made between the slot before and the next; false
   // where it names a pawn the files do not hold.
   bool make(capture_step const& step, int before);
-  [[nodiscard]] bool settle();
+  // For the looser form, the place of a pawn of the step's side that moves
+  // at place of file, or goes in there: one of the run of its colour's
+  // pawns from there upward.
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a step's order
+  int in_run(int file, int place, colour side, bool going_in);
+  // The place of the step's moving pawn on its file (a choice of in_run's
+  // for a capture), or -1 where the file has no such place.
+  int mover_place(capture_step const& step);
+  // Raises and lowers the ranks of the slots before slots until the rules
+  // hold; false where a range empties.
+  [[nodiscard]] bool settle(int slots);
+
+  rank_choices* choices_;
+  // Files whose rules are left out (the looser form's, see fit).
+  std::uint8_t skipped_ = 0;
+  [[nodiscard]] bool skipped(std::size_t file) const {
+    return ((skipped_ >> file) & 1U) != 0;
+  }
+  // Where the last step put its pawn: the place the sequence names, and the
+  // one a choice put it at. A piece takes a pawn just after a step only
+  // where that step's pawn has landed (as the capture search makes them),
+  // so it takes that pawn, wherever in its run the choice put it.
+  int landed_file_ = -1;
+  int landed_named_ = 0;
+  int landed_at_ = 0;
 
   // Each file's pawns, by number (a file's white pawn is its file's, its
   // black one 8 more), from rank 1 upward; and as they stood before each
@@ -120,17 +216,29 @@ private:
   using file_lists = std::array<std::array<std::uint8_t, 8>, 8>;
   file_lists lists_{};
   std::array<int, 8> sizes_{};
-  std::array<file_lists, most_capture_steps> lists_before_{};
-  std::array<std::array<int, 8>, most_capture_steps> sizes_before_{};
-  std::array<rule, most_rules> rules_{};
+  // Not cleared: only the entries written are read, and clearing them all
+  // would cost a check of a short sequence more than the check itself.
+  std::array<file_lists, most_capture_steps> lists_before_;
+  std::array<std::array<int, 8>, most_capture_steps> sizes_before_;
+  std::array<rule, most_rules> rules_;
   int count_ = 0;
   bool overflow_ = false;
+  int empty_ = -1;
+  std::int8_t empty_least_ = 0;
+  std::int8_t empty_most_ = 0;
+  // Keeps the rank whose range is empty, for the report.
+  [[nodiscard]] bool emptied(std::size_t rank) {
+    empty_ = static_cast<int>(rank);
+    empty_least_ = least_[rank];
+    empty_most_ = most_[rank];
+    return false;
+  }
   static constexpr std::size_t rank_count =
       std::size_t{pawn_count} * most_slots;
-  std::array<std::int8_t, rank_count> least_{};
-  std::array<std::int8_t, rank_count> most_{};
+  std::array<std::int8_t, rank_count> least_; // filled when made
+  std::array<std::int8_t, rank_count> most_;
   static constexpr std::uint8_t any_parity = 2;
-  std::array<std::uint8_t, rank_count> parity_{};
+  std::array<std::uint8_t, rank_count> parity_;
 };
 
 // The rank a pawn landing on file must stand on to take a bishop of
@@ -146,7 +254,7 @@ int bishop_rank(piece_class taken, int file) {
 
 void rank_rules::in_order(int slot) {
   for (std::size_t file = 0; file < 8; ++file) {
-    for (int place = 1; place < sizes_[file]; ++place) {
+    for (int place = 1; place < sizes_[file] && !skipped(file); ++place) {
       add(at(lists_[file][static_cast<std::size_t>(place)], slot),
           at(lists_[file][static_cast<std::size_t>(place - 1)], slot), 1);
     }
@@ -156,7 +264,7 @@ void rank_rules::in_order(int slot) {
 void rank_rules::pushed(int from) {
   int const until = from + 1;
   for (std::size_t file = 0; file < 8; ++file) {
-    for (int place = 0; place < sizes_[file]; ++place) {
+    for (int place = 0; place < sizes_[file] && !skipped(file); ++place) {
       int const pawn = lists_[file][static_cast<std::size_t>(place)];
       if (colour_of_pawn(pawn) == colour::white) {
         add(at(pawn, until), at(pawn, from), 0);
@@ -165,6 +273,36 @@ void rank_rules::pushed(int from) {
       }
     }
   }
+}
+
+int rank_rules::mover_place(capture_step const& step) {
+  if (step.kind == step_kind::piece_takes_pawn) {
+    return step.from_place;
+  }
+  if (step.from >= 8 || step.from_place >= sizes_[step.from]) {
+    return -1;
+  }
+  // Only the file's last pawn promotes: none passes another of its file.
+  bool const takes = step.kind == step_kind::pawn_takes_pawn ||
+                     step.kind == step_kind::pawn_takes_piece;
+  return takes ? in_run(step.from, step.from_place, step.side, false)
+               : step.from_place;
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a step's order
+int rank_rules::in_run(int file, int place, colour side, bool going_in) {
+  if (choices_ == nullptr) {
+    return place;
+  }
+  auto const& list = lists_[static_cast<std::size_t>(file)];
+  int const size = sizes_[static_cast<std::size_t>(file)];
+  int past = place;
+  while (past < size &&
+         colour_of_pawn(list[static_cast<std::size_t>(past)]) == side) {
+    ++past;
+  }
+  // Going in, the place above the run's last pawn is one more way.
+  return place + choices_->choose(past - place + (going_in ? 1 : 0));
 }
 
 bool rank_rules::make(capture_step const& step, int before) {
@@ -180,20 +318,24 @@ bool rank_rules::make(capture_step const& step, int before) {
     --size;
   };
   int const ahead = step.side == colour::white ? 1 : -1;
-  int mover = -1;
-  if (step.kind != step_kind::piece_takes_pawn) {
-    if (!within(step.from, step.from_place)) {
-      return false;
-    }
-    mover = lists_[step.from][step.from_place];
+  int const from_place = mover_place(step);
+  if (from_place < 0) {
+    return false;
   }
+  int const mover =
+      step.kind == step_kind::piece_takes_pawn
+          ? -1
+          : lists_[step.from][static_cast<std::size_t>(from_place)];
   pushed(before);
+  int landed = -1;
   switch (step.kind) {
   case step_kind::piece_takes_pawn:
     if (!within(step.to, step.place)) {
       return false;
     }
-    erase(step.to, step.place);
+    erase(step.to, step.to == landed_file_ && step.place == landed_named_
+                       ? landed_at_
+                       : step.place);
     break;
   case step_kind::pawn_takes_pawn: {
     if (!within(step.to, step.place)) {
@@ -202,25 +344,28 @@ bool rank_rules::make(capture_step const& step, int before) {
     int const taken = lists_[step.to][step.place];
     same(at(taken, before), at(mover, before), ahead);
     same(at(mover, after), at(taken, before), 0);
-    erase(step.from, step.from_place);
+    erase(step.from, from_place);
     lists_[step.to][step.place] = static_cast<std::uint8_t>(mover);
+    landed = step.place;
     break;
   }
   case step_kind::pawn_takes_piece: {
     if (step.to >= 8 || step.place > sizes_[step.to] || sizes_[step.to] >= 8) {
       return false;
     }
+    int const place = in_run(step.to, step.place, step.side, true);
     int& size = sizes_[step.to];
     same(at(mover, after), at(mover, before), ahead);
     if (int const like = bishop_rank(step.taken, step.to); like > 0) {
       same_parity(at(mover, after), like);
     }
-    erase(step.from, step.from_place);
+    erase(step.from, from_place);
     auto& list = lists_[step.to];
-    std::copy_backward(list.begin() + step.place, list.begin() + size,
+    std::copy_backward(list.begin() + place, list.begin() + size,
                        list.begin() + size + 1);
-    list[step.place] = static_cast<std::uint8_t>(mover);
+    list[static_cast<std::size_t>(place)] = static_cast<std::uint8_t>(mover);
     ++size;
+    landed = place;
     break;
   }
   case step_kind::promotion_capture:
@@ -235,21 +380,31 @@ bool rank_rules::make(capture_step const& step, int before) {
     erase(step.from, step.from_place);
     break;
   }
+  landed_file_ = landed < 0 ? -1 : step.to;
+  landed_named_ = step.place;
+  landed_at_ = landed;
   in_order(after);
   return true;
 }
 
-bool rank_rules::settle() {
-  for (std::size_t rank = 0; rank < least_.size(); ++rank) {
-    least_[rank] = rounded(rank, least_[rank], true);
-    most_[rank] = rounded(rank, most_[rank], false);
-    if (least_[rank] > most_[rank]) {
-      return false;
+// The rules run in the order of their slots, and back, by turns: a rank
+// raised is mostly raised again by a later slot's rule (a white pawn's) or
+// an earlier one's (a black pawn's), so that few rounds settle them.
+bool rank_rules::settle(int slots) {
+  for (int pawn = 0; pawn < pawn_count; ++pawn) {
+    for (int slot = 0; slot < slots; ++slot) {
+      std::size_t const rank = at(pawn, slot);
+      least_[rank] = rounded(rank, least_[rank], true);
+      most_[rank] = rounded(rank, most_[rank], false);
+      if (least_[rank] > most_[rank]) {
+        return emptied(rank);
+      }
     }
   }
-  for (bool changed = true; changed;) {
+  for (bool changed = true, forward = true; changed; forward = !forward) {
     changed = false;
-    for (int index = 0; index < count_; ++index) {
+    for (int turn = 0; turn < count_; ++turn) {
+      int const index = forward ? turn : count_ - 1 - turn;
       rule const& each = rules_[static_cast<std::size_t>(index)];
       auto& high = least_[each.high];
       auto& low = most_[each.low];
@@ -261,8 +416,11 @@ bool rank_rules::settle() {
         low = rounded(each.low, most_[each.high] - each.gap, false);
         changed = true;
       }
-      if (high > most_[each.high] || least_[each.low] > low) {
-        return false;
+      if (high > most_[each.high]) {
+        return emptied(each.high);
+      }
+      if (least_[each.low] > low) {
+        return emptied(each.low);
       }
     }
   }
@@ -322,6 +480,17 @@ bool rank_rules::end(board_position const& target, int slot) {
 
 bool rank_rules::fit(board_position const& from, capture_step const* steps,
                      int count, board_position const& target) {
+  // The looser form leaves out the files no step moves a pawn off, onto or
+  // out of: their pawns are the start's (a white one below a black one),
+  // tied by no rule to another file's, and pushes alone take them to the
+  // target's ranks, so their rules always hold.
+  if (choices_ != nullptr) {
+    skipped_ = 0xFF;
+    for (int index = 0; index < count; ++index) {
+      skipped_ &= static_cast<std::uint8_t>(
+          ~(file_bit(steps[index].from) | file_bit(steps[index].to)));
+    }
+  }
   start(from);
   int slot = 0;
   for (int index = 0; index < count; ++index) {
@@ -335,7 +504,7 @@ bool rank_rules::fit(board_position const& from, capture_step const* steps,
     slot += 2;
   }
   pushed(slot);
-  return end(target, slot + 1) && !overflow_ && settle();
+  return end(target, slot + 1) && !overflow_ && settle(slot + 2);
 }
 
 // Slot 2 * index + 1 is the one before step index, 2 * index + 2 the one
@@ -387,10 +556,58 @@ bool ranks_fit_from(board_position const& board, capture_step const* steps,
   return true;
 }
 
+// The start's pawns, all the rank rules read of the start.
+constexpr board_position start_pawns() {
+  board_position board;
+  for (int file = 0; file < 8; ++file) {
+    board.place(colour::white, man_kind::pawn, board_square_at(file, 2));
+    board.place(colour::black, man_kind::pawn, board_square_at(file, 7));
+  }
+  return board;
+}
+
 bool ranks_fit(capture_sequence const& sequence, board_position const& target,
                sequence_limits* limits) {
-  return ranks_fit_from(standard_start(), sequence.steps.data(), sequence.count,
+  return ranks_fit_from(start_pawns(), sequence.steps.data(), sequence.count,
                         target, limits);
+}
+
+bool sequence_may_fit(capture_sequence const& sequence,
+                      board_position const& target) {
+  // Where pieces alone take pawns, each file keeps some of its start's
+  // pawns, a white one below a black one, which pushes alone bring to the
+  // target's ranks.
+  auto const* const end = sequence.steps.begin() + sequence.count;
+  if (sequence.count > most_capture_steps ||
+      std::all_of(sequence.steps.begin(), end, [](capture_step const& step) {
+        return step.kind == step_kind::piece_takes_pawn;
+      })) {
+    return true;
+  }
+  rank_choices choices;
+  for (int tries = 0; tries < most_rank_tries; ++tries) {
+    rank_rules rules(&choices);
+    if (rules.fit(start_pawns(), sequence.steps.data(), sequence.count,
+                  target) ||
+        rules.overflowed()) {
+      return true;
+    }
+    if (!choices.advance()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+rank_conflict first_rank_conflict(capture_sequence const& sequence,
+                                  board_position const& target) {
+  rank_choices choices;
+  rank_rules rules(&choices);
+  if (sequence.count > most_capture_steps ||
+      rules.fit(start_pawns(), sequence.steps.data(), sequence.count, target)) {
+    return {};
+  }
+  return rules.conflict();
 }
 
 } // namespace wendle
