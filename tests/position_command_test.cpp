@@ -34,6 +34,8 @@ std::vector<golden_case> const golden_cases{
   {"fen_five_reasons.out", {"--fen", "KK1k4/8/8/8/8/8/PPPPPPPP/QQp5 w Q e6"}},
   {"fen_five_reasons.json", {"--fen", "KK1k4/8/8/8/8/8/PPPPPPPP/QQp5", "w", "Q", "e6", "--json"}},
   {"fen_no_assignment.out", {"--fen", "4k3/8/8/8/8/P7/PP6/4K3", "w"}},
+  // Nine pawns: the promotions line names the count of pawns at fault.
+  {"fen_nine_pawns.out", {"--fen", "4k3/8/8/8/P7/PPPPPPPP/8/4K3", "w", "-", "-"}},
   {"fen_no_assignment.json", {"--fen", "4k3/8/8/8/8/P7/PP6/4K3", "w", "--json"}},
   {"fen_pawn_captures.out", {"--fen", "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w"}},
   {"fen_crossed_pawns.out", {"--fen", "r1bqkbnr/pp3ppp/2n5/2ppp3/8/1PP5/P2PPPPP/RNBQKBNR w KQkq - 0 5"}},

@@ -144,6 +144,15 @@ struct reason_lines {
     colour_figures const& figures = analysis.of(side);
     start(reason::promotions);
     out.put(name_of(side));
+    // Beyond eight pawns no count of promotions fits, not even none: the
+    // fault is the count of pawns itself.
+    if (share_of(side).pawns_missing < 0) {
+      out.put(" has ");
+      out.put_number(figures.pawns);
+      out.put(" pawns, more than the eight it starts with, so no count of "
+              "promotions fits\n");
+      return;
+    }
     out.put(" needs at least ");
     put_count(figures.promotions, "promotion", "promotions", out);
     put_missing("it", share_of(side).pawns_missing, "pawn", "pawns", out);
