@@ -89,8 +89,9 @@ PyObject* verdicts(PyObject* /*module*/, PyObject* args, PyObject* kwargs) {
   return many(call_form::verdicts, result_kind::verdicts, args, kwargs);
 }
 
-// python -m wendle ARG...: the program itself, as `wendle --batch ARG...`;
-// it returns the program's status, with which __main__ ends the process. The
+// python -m wendle ARG...: the program itself, as `wendle --batch ARG...`
+// (or as `wendle --fen ...` when --fen is given); it returns the program's
+// status, with which __main__ ends the process. The
 // arguments are passed as the system gave them (os.fsencode), so that any file
 // name works.
 PyObject* run_batch_form(PyObject* /*module*/, PyObject* arguments) {
@@ -101,7 +102,7 @@ PyObject* run_batch_form(PyObject* /*module*/, PyObject* arguments) {
       throw py::error_already_set();
     }
     std::vector<py::object> encoded;
-    std::vector<char const*> argv{"wendle", "--batch"};
+    std::vector<char const*> argv{"wendle"};
     for (py::handle const item : items) {
       PyObject* bytes = nullptr;
       if (PyUnicode_FSConverter(item.ptr(), &bytes) == 0) {
@@ -112,7 +113,7 @@ PyObject* run_batch_form(PyObject* /*module*/, PyObject* arguments) {
     }
     argv.push_back(nullptr);
     int const status =
-        run_wendle(static_cast<int>(argv.size() - 1), argv.data());
+        run_wendle_module(static_cast<int>(argv.size() - 1), argv.data());
     return PyLong_FromLong(status);
   } catch (...) {
     set_python_error();
@@ -184,8 +185,9 @@ constexpr char const* verdicts_text_doc =
     "or a fen() method raises comes in its place.";
 
 constexpr char const* run_batch_text_doc =
-    "Runs the program as `wendle --batch ARGUMENTS...` and ends the process "
-    "with its status: what python -m wendle does.";
+    "Runs the program as `wendle --batch ARGUMENTS...` (as `wendle "
+    "ARGUMENTS...` when they hold --fen or --batch) and gives its status: "
+    "what python -m wendle does.";
 
 } // namespace
 

@@ -167,7 +167,7 @@ put_tsv_line(batch_input const& input, std::string_view file, bool key_column,
 // With --prove: the search, and the line with its game. A proof and its
 // game are big to make, so the plain line, far the most common, stays
 // apart from them.
-[[gnu::noinline]] void
+[[gnu::noinline]] line_verdict
 write_proved_line(batch_input const& input, std::string_view file,
                   batch_request const& request, fen_reading const& reading,
                   position_analysis const& analysis, text_buffer& out) {
@@ -175,52 +175,52 @@ write_proved_line(batch_input const& input, std::string_view file,
       reading.position, analysis, request.proof, request.proof_table);
   put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
                &proof);
+  return verdict_of(analysis, proof.legal());
 }
 
 // A JSON line lists every pawn's origin files, which the analysis gives
 // as evidence, and a TSV line does not.
-[[gnu::noinline]] void write_analysed_json(batch_input const& input,
-                                           std::string_view file,
-                                           batch_request const& request,
-                                           fen_reading const& reading,
-                                           text_buffer& out) {
+[[gnu::noinline]] line_verdict write_analysed_json(batch_input const& input,
+                                                   std::string_view file,
+                                                   batch_request const& request,
+                                                   fen_reading const& reading,
+                                                   text_buffer& out) {
   position_evidence evidence;
   position_analysis const analysis =
       analyse_position(reading.position, request.analysis, evidence);
   if (!request.proof.prove) {
     write_json_line(input, file, request.keys, reading.fields, analysis,
                     evidence, out);
-    return;
+    return verdict_of(analysis, false);
   }
   position_proof const proof = prove_position(
       reading.position, analysis, request.proof, request.proof_table);
   write_json_line(input, file, request.keys, reading.fields, analysis, evidence,
                   out, &proof);
+  return verdict_of(analysis, proof.legal());
 }
 
 } // namespace
 
-bool write_batch_line(batch_input const& input, std::string_view file,
-                      batch_request const& request, text_buffer& out) {
+line_verdict write_batch_line(batch_input const& input, std::string_view file,
+                              batch_request const& request, text_buffer& out) {
   fen_reading const reading =
       input.too_long ? fen_reading{} : read_fen(input.text);
   if (input.too_long || !reading.ok()) {
     write_error(input, file, request, reading.error, out);
-    return false;
+    return line_verdict::not_a_fen;
   }
   if (request.format == batch_format::json) {
-    write_analysed_json(input, file, request, reading, out);
-    return true;
+    return write_analysed_json(input, file, request, reading, out);
   }
   position_analysis const analysis =
       analyse_position(reading.position, request.analysis);
   if (request.proof.prove) {
-    write_proved_line(input, file, request, reading, analysis, out);
-  } else {
-    put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
-                 nullptr);
+    return write_proved_line(input, file, request, reading, analysis, out);
   }
-  return true;
+  put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
+               nullptr);
+  return verdict_of(analysis, false);
 }
 
 void write_tsv_line(batch_input const& input, std::string_view file,

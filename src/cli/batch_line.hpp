@@ -8,6 +8,7 @@
 #include "wendle/text_buffer.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace wendle {
@@ -48,11 +49,33 @@ constexpr std::size_t batch_output_room(std::size_t line_length,
 std::string_view tsv_header(bool file_column, bool key_column,
                             bool proof_column = false);
 
+// What a line's output says, as the status of --exit-status: a batch's is
+// the greatest of its lines'. A legal position is possible (0), and a line
+// that is not a FEN comes last of all.
+enum class line_verdict : std::uint8_t {
+  possible = 0,
+  impossible = 1,
+  undecided = 2,
+  not_a_fen = 3,
+};
+
+constexpr line_verdict verdict_of(position_analysis const& analysis,
+                                  bool legal) {
+  return legal                     ? line_verdict::possible
+         : analysis.impossible()   ? line_verdict::impossible
+         : analysis.undecided != 0 ? line_verdict::undecided
+                                   : line_verdict::possible;
+}
+
+constexpr line_verdict worse_of(line_verdict one, line_verdict other) {
+  return one < other ? other : one;
+}
+
 // Reads, analyses and writes one input line, newline included; file is the
 // name of the FILE it comes from, empty when only one FILE is read.
-// Returns false when the line was not a FEN.
-bool write_batch_line(batch_input const& input, std::string_view file,
-                      batch_request const& request, text_buffer& out);
+// Returns what the line's output says, not_a_fen when it was not a FEN.
+line_verdict write_batch_line(batch_input const& input, std::string_view file,
+                              batch_request const& request, text_buffer& out);
 
 // The output line of an analysed position, newline included; proof is the
 // proof-game search's result with --prove, null without.

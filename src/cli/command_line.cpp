@@ -56,7 +56,7 @@ constexpr std::array<option_entry, option_count> option_table{{
     {"batch", 0, option_name::batch, option_value::none, in_batch},
     {"json", 0, option_name::json, option_value::none, in_fen},
     {"explain", 0, option_name::explain, option_value::none, in_fen},
-    {"exit-status", 0, option_name::exit_status, option_value::none, in_fen},
+    {"exit-status", 0, option_name::exit_status, option_value::none, in_both},
     {"format", 0, option_name::format, option_value::required, in_batch},
     {"jobs", 0, option_name::jobs, option_value::required, in_batch},
     {"progress", 0, option_name::progress, option_value::none, in_batch},
@@ -241,6 +241,7 @@ private:
       break;
     case option_name::exit_status:
       into_.fen.verdict_status = true;
+      into_.batch.verdict_status = true;
       break;
     case option_name::progress:
       into_.batch.progress = true;

@@ -1,5 +1,6 @@
 #include "cli/fen_form.hpp"
 
+#include "cli/batch_line.hpp"
 #include "cli/byte_store.hpp"
 #include "cli/epd_key.hpp"
 #include "cli/escaped_text.hpp"
@@ -15,10 +16,8 @@
 #include "wendle/read_fen.hpp"
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace wendle {
 
@@ -31,44 +30,29 @@ constexpr std::size_t report_room = 32768;
 // longest game), the FEN and the lines' labels.
 constexpr std::size_t proof_room = std::size_t{11} * most_proof_plies + 256;
 
-// --exit-status: the verdict as the status.
-constexpr int impossible_status = 1;
-constexpr int undecided_status = 2;
-
-// All of standard input, read to its end.
-bool read_input(byte_store& input, int& status) {
+// The one line of standard input that is not empty or a comment, read as
+// batch mode reads lines: a line at a time through the same bounded
+// reader, so that input of any size costs at most the reader's block.
+// The line is copied into line_storage, as the reader's block moves on;
+// false after a message.
+bool read_input_line(byte_store& line_storage, std::string_view& line,
+                     int& status) {
+  line_reader reader(0);
+  bool found = false;
   for (;;) {
-    constexpr std::size_t block = 65536;
-    ssize_t const got = ::read(0, input.room(block), block);
-    if (got > 0) {
-      input.commit(static_cast<std::size_t>(got));
-    } else if (got == 0) {
-      return true;
-    } else if (errno != EINTR) {
-      status = refuse({"cannot read standard input: ", std::strerror(errno)});
+    std::string_view text;
+    line_status const got = reader.next(text);
+    if (got == line_status::end) {
+      break;
+    }
+    if (got == line_status::read_error) {
+      status = refuse(
+          {"cannot read standard input: ", std::strerror(reader.error())});
       return false;
     }
-  }
-}
-
-// The one line of standard input that is not empty or a comment, its
-// line end (LF or CRLF, none for the last) dropped, as batch mode reads
-// lines; false after a message. Batch mode's reader is not used: its loop
-// stays inlined there while that is its one caller.
-bool read_input_line(byte_store& input, std::string_view& line, int& status) {
-  if (!read_input(input, status)) {
-    return false;
-  }
-  std::string_view rest = input.text();
-  bool found = false;
-  while (!rest.empty()) {
-    std::size_t const newline = rest.find('\n');
-    std::size_t const length =
-        newline == std::string_view::npos ? rest.size() : newline;
-    std::string_view text(rest.data(), length);
-    rest.remove_prefix(length == rest.size() ? length : length + 1);
-    if (!text.empty() && text.back() == '\r') {
-      text.remove_suffix(1);
+    if (got == line_status::too_long) {
+      status = refuse({"standard input: line longer than 65536 bytes"});
+      return false;
     }
     if (text.empty() || text.front() == '#') {
       continue;
@@ -78,16 +62,13 @@ bool read_input_line(byte_store& input, std::string_view& line, int& status) {
                        "more (use --batch for several)"});
       return false;
     }
-    if (text.size() > longest_line) {
-      status = refuse({"standard input: line longer than 65536 bytes"});
-      return false;
-    }
-    line = text;
+    line_storage.append(text);
     found = true;
   }
   if (!found) {
     status = refuse({"--fen -: no FEN on standard input"});
   }
+  line = line_storage.text();
   return found;
 }
 
@@ -115,23 +96,15 @@ int refuse_fen(fen_options const& fen, std::string_view text,
                  name.text()});
 }
 
-// legal gives 0, as possible does: the position is not impossible.
-int verdict_status(position_analysis const& analysis) {
-  if (analysis.impossible()) {
-    return impossible_status;
-  }
-  return analysis.undecided != 0 ? undecided_status : 0;
-}
-
 } // namespace
 
 int run_fen_form(fen_options const& fen, analysis_settings const& settings,
                  proof_settings const& proof_request) {
-  byte_store input;
+  byte_store input_line;
   std::string_view text = fen.text();
   if (fen.from_input) {
     int status = 0;
-    if (!read_input_line(input, text, status)) {
+    if (!read_input_line(input_line, text, status)) {
       return status;
     }
   }
@@ -153,7 +126,12 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings,
   position_analysis const analysis =
       analyse_position(reading.position, settings, evidence,
                        fen.explain ? &explanation : nullptr);
-  proof_table_holder const table(proof_request.prove);
+  // The table only where the search runs; without it the search would
+  // skip the rounds that find most games, so a lack of memory is an error.
+  proof_table_holder const table(proof_request.prove && !analysis.impossible());
+  if (table.lacking()) {
+    return refuse_proof_table(1);
+  }
   position_proof const proof =
       prove_position(reading.position, analysis, proof_request, table.table());
   std::array<char, report_room> storage{};
@@ -180,7 +158,10 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings,
   if (!write_all(1, out.text())) {
     return fail_to_write();
   }
-  return fen.verdict_status ? verdict_status(analysis) : 0;
+  // legal gives 0, as possible does: the position is not impossible.
+  return fen.verdict_status
+             ? static_cast<int>(verdict_of(analysis, proof.legal()))
+             : 0;
 }
 
 } // namespace wendle
