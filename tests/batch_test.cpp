@@ -288,7 +288,7 @@ std::vector<refused_case> const refused_cases{
   // Options of the other form say whose they are.
   {{"--batch", "--fen"}, usage_error("--fen and --batch cannot be combined")},
   {{"--batch", "--json"}, usage_error("--json is an option of --fen, not of --batch (use --format=json)")},
-  {{"--batch", "--explain", "/dev/null"}, usage_error("--explain is an option of --fen, not of --batch")},
+  {{"--batch", "--explain", "/dev/null"}, usage_error("--explain in --batch adds a member to each JSON line, and needs --format=json")},
   {{"--jobs", "2", "file.fen"}, usage_error("--jobs is an option of --batch")},
 };
 // clang-format on

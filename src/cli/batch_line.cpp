@@ -3,6 +3,7 @@
 #include "cli/epd_key.hpp"
 #include "cli/escaped_text.hpp"
 #include "cli/line_reader.hpp"
+#include "report/explain_json.hpp"
 #include "wendle/analyse_position.hpp"
 #include "wendle/json_report.hpp"
 #include "wendle/read_fen.hpp"
@@ -186,17 +187,22 @@ write_proved_line(batch_input const& input, std::string_view file,
                                                    fen_reading const& reading,
                                                    text_buffer& out) {
   position_evidence evidence;
+  // The explanation's part, the costliest, only when asked for.
+  position_explanation explanation;
   position_analysis const analysis =
-      analyse_position(reading.position, request.analysis, evidence);
+      analyse_position(reading.position, request.analysis, evidence,
+                       request.explain ? &explanation : nullptr);
+  explained_board const board{reading.position, explanation};
+  explained_board const* const explained = request.explain ? &board : nullptr;
   if (!request.proof.prove) {
     write_json_line(input, file, request.keys, reading.fields, analysis,
-                    evidence, out);
+                    evidence, out, nullptr, explained);
     return verdict_of(analysis, false);
   }
   position_proof const proof = prove_position(
       reading.position, analysis, request.proof, request.proof_table);
   write_json_line(input, file, request.keys, reading.fields, analysis, evidence,
-                  out, &proof);
+                  out, &proof, explained);
   return verdict_of(analysis, proof.legal());
 }
 
@@ -234,7 +240,8 @@ void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
                      position_analysis const& analysis,
                      position_evidence const& evidence, text_buffer& out,
-                     position_proof const* proof) {
+                     position_proof const* proof,
+                     explained_board const* explained) {
   put_json_start(input, file, out);
   // Asked for, and present only for a line that names itself.
   epd_key const key =
@@ -247,6 +254,10 @@ void write_json_line(batch_input const& input, std::string_view file, bool keys,
   write_position_members(fields, analysis, evidence, out);
   if (proof != nullptr) {
     write_proof_members(*proof, out);
+  }
+  if (explained != nullptr) {
+    write_explanation_member(explained->board, analysis, evidence,
+                             explained->explanation, out);
   }
   out.put("}\n");
 }

@@ -29,6 +29,7 @@ struct batch_request {
   bool keys = false;    // each line's EPD key: a TSV column, a JSON member
   proof_settings proof; // --prove: a proof_game column, JSON members
   proof_game_table* proof_table = nullptr; // the thread's, or null
+  bool explain = false;                    // JSON lines: the explanation member
 };
 
 // The most a line's output can need beyond what it echoes: its input text
@@ -83,10 +84,18 @@ void write_tsv_line(batch_input const& input, std::string_view file,
                     bool key_column, fen_fields const& fields,
                     position_analysis const& analysis, text_buffer& out,
                     position_proof const* proof = nullptr);
+// The board and the explanation an analysis made of it, for --explain.
+struct explained_board {
+  board_position const& board;
+  position_explanation const& explanation;
+};
+
+// explained, when not null, adds the explanation member after the rest.
 void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
                      position_analysis const& analysis,
                      position_evidence const& evidence, text_buffer& out,
-                     position_proof const* proof = nullptr);
+                     position_proof const* proof = nullptr,
+                     explained_board const* explained = nullptr);
 
 } // namespace wendle

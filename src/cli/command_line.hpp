@@ -42,6 +42,7 @@ struct batch_options {
   bool progress = false;
   bool keys = false;              // --keys: each line's EPD key
   bool verdict_status = false;    // --exit-status: the worst line's
+  bool explain = false;           // --explain, with --format=json
   plain_store<char const*> files; // in order; none for standard input
 };
 

@@ -9,6 +9,7 @@
 #include "cli/output_buffer.hpp"
 #include "cli/position_proof.hpp"
 #include "report/blocked_report.hpp"
+#include "report/explain_json.hpp"
 #include "report/last_move_report.hpp"
 #include "report/sequence_report.hpp"
 #include "report/text_report.hpp"
@@ -25,7 +26,7 @@ namespace {
 
 // Room for the text report of any position (96 origin lines at most),
 // with the explanation's 46 steps and 40 last moves at most.
-constexpr std::size_t report_room = 32768;
+constexpr std::size_t report_room = 32768 + explanation_json_room;
 // The proof lines: 11 characters a ply of the game at most (4,400 for the
 // longest game), the FEN and the lines' labels.
 constexpr std::size_t proof_room = std::size_t{11} * most_proof_plies + 256;
@@ -141,6 +142,10 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings,
     write_position_members(reading.fields, analysis, evidence, out);
     if (proof_request.prove) {
       write_proof_members(proof, out);
+    }
+    if (fen.explain) {
+      write_explanation_member(reading.position, analysis, evidence,
+                               explanation, out);
     }
     out.put("}\n");
   } else {

@@ -8,6 +8,7 @@
 #include "cli/messages.hpp"
 #include "cli/output_buffer.hpp"
 #include "cli/thread_stack.hpp"
+#include "report/explain_json.hpp"
 #include "wendle/text_buffer.hpp"
 
 #include <algorithm>
@@ -166,7 +167,8 @@ struct alignas(64) chunk {
       batch_input const entry{
           std::string_view(input.data() + line.offset, line.length),
           line.number, line.too_long};
-      std::size_t const room = batch_output_room(line.length, file.size());
+      std::size_t const room = batch_output_room(line.length, file.size()) +
+                               (request.explain ? explanation_json_room : 0);
       text_buffer text(out.room(room), room);
       read = worse_of(read, write_batch_line(entry, file, request, text));
       out.commit(text.size());
@@ -848,9 +850,9 @@ int run_batch(batch_options const& options, analysis_settings const& analysis,
                         files, status)) {
     return status;
   }
-  status =
-      read_files(files, options,
-                 batch_request{options.format, analysis, options.keys, proof});
+  status = read_files(files, options,
+                      batch_request{options.format, analysis, options.keys,
+                                    proof, nullptr, options.explain});
   close_batch_files(files);
   return status;
 }
