@@ -13,6 +13,8 @@
 // threads at once, and free of heap allocation.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include "wendle/analyse_position.hpp"
 #include "wendle/board_position.hpp"
 #include "wendle/json_report.hpp"
