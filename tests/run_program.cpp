@@ -77,8 +77,9 @@ int wait_for(pid_t pid) {
 } // namespace
 
 program_run run_program(std::vector<std::string> const& arguments,
-                        output_target target, std::string const& input,
-                        std::string const& limits) {
+                        output_target target,
+                        // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+                        std::string const& input, std::string const& limits) {
   std::vector<char*> argv;
   std::string name = "wendle";
   argv.push_back(name.data());
@@ -123,11 +124,10 @@ program_run run_program(std::vector<std::string> const& arguments,
 
   // The limits through a shell that sets them and execs the program in
   // its place, its arguments untouched as "$@".
-  static std::array<char, 3> shell_name{"sh"};
-  static std::array<char, 3> command_flag{"-c"};
-  std::string const shell_line = "ulimit " + limits + " && exec \"$0\" \"$@\"";
-  std::string shell_command = shell_line;
+  std::string shell_command = "ulimit " + limits + " && exec \"$0\" \"$@\"";
   if (!limits.empty() && target != output_target::dev_full_line_buffered) {
+    static std::array<char, 3> shell_name{"sh"};
+    static std::array<char, 3> command_flag{"-c"};
     argv.front() = program.data();
     argv.insert(argv.begin(),
                 {shell_name.data(), command_flag.data(), shell_command.data()});

@@ -194,7 +194,7 @@ struct alignas(64) chunk {
 
 // "1h05m", "3m07s", "12s".
 void put_duration(double seconds, text_buffer& out) {
-  auto const whole = static_cast<long long>(seconds + 0.5);
+  long long const whole = std::llround(seconds);
   auto const put_two = [&](long long value, char unit) {
     out.put(static_cast<char>('0' + value / 10));
     out.put(static_cast<char>('0' + value % 10));
@@ -226,6 +226,7 @@ public:
   // The bytes of input the run reads, or -1 when not known.
   void set_total(long long bytes) { total_ = bytes; }
 
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two counts
   void update(long long positions, long long bytes_done, bool last) {
     if (!shown_) {
       return;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <string_view>
 
 namespace wendle {
@@ -123,73 +124,86 @@ constexpr std::string_view step_name(step_kind kind) {
   return "promotion";
 }
 
+// One step's object; state is the model's before it, and after it on
+// return.
+void put_step(capture_step const& step, capture_state& state,
+              text_buffer& out) {
+  out.put("{\"side\":\"");
+  out.put(colour_name(step.side));
+  out.put("\",\"kind\":\"");
+  out.put(step_name(step.kind));
+  out.put("\",\"from\":\"");
+  out.put(file_letter(step.from));
+  out.put("\",\"from_place\":");
+  out.put_number(step.from_place);
+  if (step.kind != step_kind::promotion) {
+    out.put(",\"to\":\"");
+    out.put(file_letter(step.to));
+    out.put("\",\"place\":");
+    out.put_number(step.place);
+  }
+  if (step.kind == step_kind::pawn_takes_piece ||
+      step.kind == step_kind::promotion_capture) {
+    out.put(",\"taken\":\"");
+    out.put(piece_class_name(step.taken));
+    out.put('"');
+  }
+  if (step.kind == step_kind::promotion ||
+      step.kind == step_kind::promotion_capture) {
+    out.put(",\"promoted\":\"");
+    out.put(piece_class_name(step.promoted));
+    out.put('"');
+  }
+  out.put(",\"words\":");
+  std::array<char, 160> storage{};
+  text_buffer words(storage.data(), storage.size());
+  write_step_words(step, words);
+  put_words(words.text(), out);
+  // The files the step changed, as they are after it.
+  apply_step(state, step);
+  std::array<int, 2> files{};
+  int const changed = changed_files(step, files);
+  out.put(",\"files\":{");
+  for (int file = 0; file < changed; ++file) {
+    out.put(file == 0 ? "\"" : ",\"");
+    out.put(file_letter(files[at(file)]));
+    out.put("\":\"");
+    write_file_pawns(state.files, files[at(file)], out);
+    out.put('"');
+  }
+  out.put("}}");
+}
+
+// {"queen":1,"rook":2}: the pieces of each class a colour takes with
+// pieces.
+void put_piece_counts(std::array<std::uint8_t, piece_class_count> const& taken,
+                      text_buffer& out) {
+  out.put('{');
+  bool first = true;
+  for (std::size_t kind = 0; kind < taken.size(); ++kind) {
+    if (taken[kind] == 0) {
+      continue;
+    }
+    out.put(first ? "\"" : ",\"");
+    out.put(piece_class_name(static_cast<piece_class>(kind)));
+    out.put("\":");
+    out.put_number(taken[kind]);
+    first = false;
+  }
+  out.put('}');
+}
+
 void put_steps(capture_sequence const& sequence, text_buffer& out) {
   out.put(",\"steps\":[");
   capture_state state = start_capture_state;
   for (int index = 0; index < sequence.count; ++index) {
-    capture_step const& step = sequence.steps[at(index)];
-    out.put(index == 0 ? "{\"side\":\"" : ",{\"side\":\"");
-    out.put(colour_name(step.side));
-    out.put("\",\"kind\":\"");
-    out.put(step_name(step.kind));
-    out.put("\",\"from\":\"");
-    out.put(file_letter(step.from));
-    out.put("\",\"from_place\":");
-    out.put_number(step.from_place);
-    if (step.kind != step_kind::promotion) {
-      out.put(",\"to\":\"");
-      out.put(file_letter(step.to));
-      out.put("\",\"place\":");
-      out.put_number(step.place);
-    }
-    if (step.kind == step_kind::pawn_takes_piece ||
-        step.kind == step_kind::promotion_capture) {
-      out.put(",\"taken\":\"");
-      out.put(piece_class_name(step.taken));
-      out.put('"');
-    }
-    if (step.kind == step_kind::promotion ||
-        step.kind == step_kind::promotion_capture) {
-      out.put(",\"promoted\":\"");
-      out.put(piece_class_name(step.promoted));
-      out.put('"');
-    }
-    out.put(",\"words\":");
-    std::array<char, 160> storage{};
-    text_buffer words(storage.data(), storage.size());
-    write_step_words(step, words);
-    put_words(words.text(), out);
-    // The files the step changed, as they are after it.
-    apply_step(state, step);
-    std::array<int, 2> files{};
-    int const changed = changed_files(step, files);
-    out.put(",\"files\":{");
-    for (int file = 0; file < changed; ++file) {
-      out.put(file == 0 ? "\"" : ",\"");
-      out.put(file_letter(files[at(file)]));
-      out.put("\":\"");
-      write_file_pawns(state.files, files[at(file)], out);
-      out.put('"');
-    }
-    out.put("}}");
+    out.put(index == 0 ? "" : ",");
+    put_step(sequence.steps[at(index)], state, out);
   }
-  out.put("],\"by_pieces\":{");
-  for (colour const side : both_colours) {
-    out.put(side == colour::white ? "\"white\":{" : ",\"black\":{");
-    auto const& taken = entry_of(sequence.by_pieces, side);
-    bool first = true;
-    for (std::size_t kind = 0; kind < taken.size(); ++kind) {
-      if (taken[kind] == 0) {
-        continue;
-      }
-      out.put(first ? "\"" : ",\"");
-      out.put(piece_class_name(static_cast<piece_class>(kind)));
-      out.put("\":");
-      out.put_number(taken[kind]);
-      first = false;
-    }
-    out.put('}');
-  }
+  out.put("],\"by_pieces\":{\"white\":");
+  put_piece_counts(entry_of(sequence.by_pieces, colour::white), out);
+  out.put(",\"black\":");
+  put_piece_counts(entry_of(sequence.by_pieces, colour::black), out);
   out.put('}');
 }
 

@@ -22,6 +22,7 @@ void figure_sink::number(std::string_view name, long value) {
 
 // The values are the report's own words and square names: nothing in
 // them needs escaping.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a name, its value
 void figure_sink::text(std::string_view name, std::string_view value) {
   put_name(name);
   out_.put('"');

@@ -10,6 +10,7 @@
 #include "wendle/text_buffer.hpp"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace wendle {
@@ -23,7 +24,7 @@ struct reason_line {
   colour side = colour::white;
 };
 
-using reason_lines = std::array<reason_line, 2 * reason_count>;
+using reason_lines = std::array<reason_line, std::size_t{2} * reason_count>;
 
 // The analysis's sentences in the table's order, white's before black's;
 // their count.
