@@ -194,7 +194,9 @@ struct alignas(64) chunk {
 
 // "1h05m", "3m07s", "12s".
 void put_duration(double seconds, text_buffer& out) {
-  long long const whole = std::llround(seconds);
+  // Rounded by hand: the C library's rounding would load libm.
+  auto whole = static_cast<long long>(seconds);
+  whole += seconds - static_cast<double>(whole) >= 0.5 ? 1 : 0;
   auto const put_two = [&](long long value, char unit) {
     out.put(static_cast<char>('0' + value / 10));
     out.put(static_cast<char>('0' + value % 10));
