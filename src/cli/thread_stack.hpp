@@ -3,8 +3,8 @@
 // the main thread's stack and every thread's default. The capture search
 // keeps its tables of states on the stack (about 0.8 MB each, two at once
 // at most) and the proof-game search its own, so that no position costs a
-// heap allocation; a limit below some 2 MB would end the program with
-// SIGSEGV.
+// heap allocation: some 1.7 MB at the deepest, and a limit below that
+// would end the program with SIGSEGV.
 #pragma once
 
 #include <cstddef>
