@@ -179,6 +179,28 @@ write_proved_line(batch_input const& input, std::string_view file,
   return verdict_of(analysis, proof.legal());
 }
 
+// With --explain: the explanation's part of the analysis, the costliest,
+// and its member; apart, so that the plain JSON line never clears the
+// explanation's room.
+[[gnu::noinline]] line_verdict
+write_explained_json(batch_input const& input, std::string_view file,
+                     batch_request const& request, fen_reading const& reading,
+                     text_buffer& out) {
+  position_evidence evidence;
+  position_explanation explanation;
+  position_analysis const analysis = analyse_position(
+      reading.position, request.analysis, evidence, &explanation);
+  explained_board const explained{reading.position, explanation};
+  position_proof proof;
+  if (request.proof.prove) {
+    proof = prove_position(reading.position, analysis, request.proof,
+                           request.proof_table);
+  }
+  write_json_line(input, file, request.keys, reading.fields, analysis, evidence,
+                  out, request.proof.prove ? &proof : nullptr, &explained);
+  return verdict_of(analysis, proof.legal());
+}
+
 // A JSON line lists every pawn's origin files, which the analysis gives
 // as evidence, and a TSV line does not.
 [[gnu::noinline]] line_verdict write_analysed_json(batch_input const& input,
@@ -186,23 +208,21 @@ write_proved_line(batch_input const& input, std::string_view file,
                                                    batch_request const& request,
                                                    fen_reading const& reading,
                                                    text_buffer& out) {
+  if (request.explain) {
+    return write_explained_json(input, file, request, reading, out);
+  }
   position_evidence evidence;
-  // The explanation's part, the costliest, only when asked for.
-  position_explanation explanation;
   position_analysis const analysis =
-      analyse_position(reading.position, request.analysis, evidence,
-                       request.explain ? &explanation : nullptr);
-  explained_board const board{reading.position, explanation};
-  explained_board const* const explained = request.explain ? &board : nullptr;
+      analyse_position(reading.position, request.analysis, evidence);
   if (!request.proof.prove) {
     write_json_line(input, file, request.keys, reading.fields, analysis,
-                    evidence, out, nullptr, explained);
+                    evidence, out);
     return verdict_of(analysis, false);
   }
   position_proof const proof = prove_position(
       reading.position, analysis, request.proof, request.proof_table);
   write_json_line(input, file, request.keys, reading.fields, analysis, evidence,
-                  out, &proof, explained);
+                  out, &proof);
   return verdict_of(analysis, proof.legal());
 }
 

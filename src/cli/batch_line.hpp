@@ -68,8 +68,22 @@ constexpr line_verdict verdict_of(position_analysis const& analysis,
                                    : line_verdict::possible;
 }
 
-constexpr line_verdict worse_of(line_verdict one, line_verdict other) {
-  return one < other ? other : one;
+// The verdicts of many lines as a set, a bit each, gathered at the cost of
+// an or a line; the worst is the highest bit.
+using verdict_set = unsigned;
+
+constexpr verdict_set verdict_bit(line_verdict verdict) {
+  return 1U << static_cast<unsigned>(verdict);
+}
+
+constexpr line_verdict worst_in(verdict_set verdicts) {
+  line_verdict worst = line_verdict::possible;
+  for (unsigned verdict = 0; verdict < 4; ++verdict) {
+    if ((verdicts & (1U << verdict)) != 0) {
+      worst = static_cast<line_verdict>(verdict);
+    }
+  }
+  return worst;
 }
 
 // Reads, analyses and writes one input line, newline included; file is the

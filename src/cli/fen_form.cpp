@@ -17,8 +17,10 @@
 #include "wendle/read_fen.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace wendle {
 
@@ -31,46 +33,108 @@ constexpr std::size_t report_room = 32768 + explanation_json_room;
 // longest game), the FEN and the lines' labels.
 constexpr std::size_t proof_room = std::size_t{11} * most_proof_plies + 256;
 
-// The one line of standard input that is not empty or a comment, read as
-// batch mode reads lines: a line at a time through the same bounded
-// reader, so that input of any size costs at most the reader's block.
-// The line is copied into line_storage, as the reader's block moves on;
-// false after a message.
-bool read_input_line(byte_store& line_storage, std::string_view& line,
-                     int& status) {
-  line_reader reader(0);
-  bool found = false;
-  for (;;) {
-    std::string_view text;
-    line_status const got = reader.next(text);
-    if (got == line_status::end) {
-      break;
+// Lines of standard input as batch mode reads them (LF or CRLF, none for
+// the last), a block at a time: only the line being read is kept, and of
+// it at most longest_line bytes, so that input of any size costs a block
+// and a line. Batch mode's reader is not used: its loop stays inlined there
+// while that is its one caller.
+class input_lines {
+public:
+  // Feeds the block's bytes; false once the input is refused (status set).
+  bool take(std::string_view block, int& status) {
+    while (!block.empty()) {
+      std::size_t const newline = block.find('\n');
+      std::size_t const length =
+          newline == std::string_view::npos ? block.size() : newline;
+      append(std::string_view(block.data(), length));
+      if (newline == std::string_view::npos) {
+        return true;
+      }
+      block.remove_prefix(length + 1);
+      if (!end_line(status)) {
+        return false;
+      }
     }
-    if (got == line_status::read_error) {
-      status = refuse(
-          {"cannot read standard input: ", std::strerror(reader.error())});
+    return true;
+  }
+
+  // The input's end: its last line, if it has no line end; false after a
+  // message.
+  bool finish(int& status) {
+    if ((current_.size() != 0 || too_long_) && !end_line(status)) {
       return false;
     }
-    if (got == line_status::too_long) {
+    if (!found_) {
+      status = refuse({"--fen -: no FEN on standard input"});
+    }
+    return found_;
+  }
+
+  [[nodiscard]] std::string_view line() const { return line_.text(); }
+
+private:
+  // A line past the limit keeps a byte more, for its carriage return.
+  void append(std::string_view part) {
+    std::size_t const room = longest_line + 1 - current_.size();
+    if (part.size() > room) {
+      too_long_ = true;
+      part = std::string_view(part.data(), room);
+    }
+    current_.append(part);
+  }
+
+  bool end_line(int& status) {
+    std::string_view text = current_.text();
+    if (!text.empty() && text.back() == '\r') {
+      text.remove_suffix(1);
+    }
+    bool const too_long = too_long_ || text.size() > longest_line;
+    bool const blank = !too_long && (text.empty() || text.front() == '#');
+    current_.clear();
+    too_long_ = false;
+    if (blank) {
+      return true;
+    }
+    if (too_long) {
       status = refuse({"standard input: line longer than 65536 bytes"});
       return false;
     }
-    if (text.empty() || text.front() == '#') {
-      continue;
-    }
-    if (found) {
+    if (found_) {
       status = refuse({"--fen - reads one position, and standard input holds "
                        "more (use --batch for several)"});
       return false;
     }
-    line_storage.append(text);
-    found = true;
+    line_.append(text);
+    found_ = true;
+    return true;
   }
-  if (!found) {
-    status = refuse({"--fen -: no FEN on standard input"});
+
+  byte_store current_;
+  byte_store line_;
+  bool too_long_ = false;
+  bool found_ = false;
+};
+
+// The one line of standard input that is not empty or a comment, into
+// lines; false after a message.
+bool read_input_line(input_lines& lines, int& status) {
+  constexpr std::size_t block = 65536;
+  byte_store storage;
+  char* const data = storage.room(block);
+  for (;;) {
+    ssize_t const got = ::read(0, data, block);
+    if (got > 0) {
+      if (!lines.take(std::string_view(data, static_cast<std::size_t>(got)),
+                      status)) {
+        return false;
+      }
+    } else if (got == 0) {
+      return lines.finish(status);
+    } else if (errno != EINTR) {
+      status = refuse({"cannot read standard input: ", std::strerror(errno)});
+      return false;
+    }
   }
-  line = line_storage.text();
-  return found;
 }
 
 // A FEN that cannot be read, and, when it names a file, the form that
@@ -101,13 +165,14 @@ int refuse_fen(fen_options const& fen, std::string_view text,
 
 int run_fen_form(fen_options const& fen, analysis_settings const& settings,
                  proof_settings const& proof_request) {
-  byte_store input_line;
+  input_lines input;
   std::string_view text = fen.text();
   if (fen.from_input) {
     int status = 0;
-    if (!read_input_line(input_line, text, status)) {
+    if (!read_input_line(input, status)) {
       return status;
     }
+    text = input.line();
   }
   fen_reading const reading = read_fen(text);
   if (!reading.ok()) {

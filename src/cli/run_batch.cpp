@@ -133,7 +133,7 @@ struct alignas(64) chunk {
   std::string_view file;           // the name JSON gives, empty for none
   long long input_end = 0;  // bytes of the run's input through its last line
   std::size_t finished = 0; // lines done, under the mutex
-  line_verdict worst = line_verdict::possible; // under the mutex
+  verdict_set worst = 0;    // under the mutex
 
   void reset(std::string_view name) {
     input.clear();
@@ -142,7 +142,7 @@ struct alignas(64) chunk {
     taken_output.clear();
     file = name;
     finished = 0;
-    worst = line_verdict::possible;
+    worst = 0;
   }
 
   [[nodiscard]] bool full() const {
@@ -156,21 +156,23 @@ struct alignas(64) chunk {
     pieces.commit(lines.size());
   }
 
-  // Appends the output of lines [first, end) to out; what the worst of
-  // them says. The one place write_batch_line is called from, so that the
+  // Appends the output of lines [first, end) to out; what they say, a bit
+  // a verdict. The one place write_batch_line is called from, so that the
   // compiler inlines it here.
-  line_verdict process(std::size_t first, std::size_t end,
-                       batch_request const& request, byte_store& out) const {
-    line_verdict read = line_verdict::possible;
+  verdict_set process(std::size_t first, std::size_t end,
+                      batch_request const& request, byte_store& out) const {
+    verdict_set read = 0;
+    std::size_t const explained_room =
+        file.size() * 6 + (request.explain ? explanation_json_room : 0);
     for (line_entry const& line :
          std::span(lines.begin() + first, end - first)) {
       batch_input const entry{
           std::string_view(input.data() + line.offset, line.length),
           line.number, line.too_long};
-      std::size_t const room = batch_output_room(line.length, file.size()) +
-                               (request.explain ? explanation_json_room : 0);
+      std::size_t const room =
+          batch_output_room(line.length, 0) + explained_room;
       text_buffer text(out.room(room), room);
-      read = worse_of(read, write_batch_line(entry, file, request, text));
+      read |= verdict_bit(write_batch_line(entry, file, request, text));
       out.commit(text.size());
     }
     return read;
@@ -382,9 +384,10 @@ public:
     return slots_[current_];
   }
 
-  // The run's input read so far, for the progress line: each line's bytes
-  // and its line end.
-  void consume(long long bytes) { consumed_ += bytes; }
+  // The run's input taken so far, in bytes, for the progress line; set
+  // before each chunk is submitted, not at each line.
+  void mark_taken(long long bytes) { consumed_ = bytes; }
+  [[nodiscard]] long long taken() const { return consumed_; }
   void set_total(long long bytes) { progress_.set_total(bytes); }
 
   void submit() {
@@ -424,7 +427,7 @@ public:
   }
 
   [[nodiscard]] bool failed() const { return failed_; }
-  [[nodiscard]] line_verdict worst() const { return worst_; }
+  [[nodiscard]] verdict_set verdicts() const { return worst_; }
 
   void stop() {
     pthread_mutex_lock(&mutex_);
@@ -487,10 +490,10 @@ private:
       bool const taken_over = own.first != 0;
       byte_store& out = taken_over ? lines_done : into.output;
       lines_done.clear();
-      line_verdict read = line_verdict::possible;
+      verdict_set read = 0;
       std::size_t line = 0;
       while (own.take_next(line)) {
-        read = worse_of(read, into.process(line, line + 1, request, out));
+        read |= into.process(line, line + 1, request, out);
       }
 
       pthread_mutex_lock(&mutex_);
@@ -504,7 +507,7 @@ private:
       } else {
         into.pieces[0] = {0, into.output.size(), own.end, false};
       }
-      into.worst = worse_of(into.worst, read);
+      into.worst |= read;
       into.finished += own.end - own.first;
       if (into.finished == into.lines.size()) {
         pthread_cond_signal(&work_done_);
@@ -585,7 +588,7 @@ private:
     if (!failed_ && !write_pieces(written)) {
       failed_ = true;
     }
-    worst_ = worse_of(worst_, written.worst);
+    worst_ |= written.worst;
     positions_ += static_cast<long long>(written.lines.size());
     progress_.update(positions_, written.input_end, false);
     free_.push(slot);
@@ -658,7 +661,7 @@ private:
   bool closing_ = false;       // under mutex_
   bool all_submitted_ = false; // under mutex_
   bool failed_ = false;
-  line_verdict worst_ = line_verdict::possible;
+  verdict_set worst_ = 0;
 };
 
 // "cannot read NAME: it ended after 1000 of its 2000 bytes".
@@ -690,6 +693,7 @@ bool read_file(batch_file const& file, std::string_view json_name,
     expected = offset < 0 ? -1 : kind.st_size - offset;
   }
   line_reader reader(file.descriptor);
+  long long const before = pipeline.taken(); // by the files before it
   long long number = 0;
   std::string_view line;
   for (;;) {
@@ -706,9 +710,6 @@ bool read_file(batch_file const& file, std::string_view json_name,
     }
     ++number;
     bool const too_long = got == line_status::too_long;
-    // A line too long is counted at the limit: its length is not kept.
-    pipeline.consume(
-        static_cast<long long>(too_long ? longest_line : line.size()) + 1);
     if (!too_long && (line.empty() || line.front() == '#')) {
       continue;
     }
@@ -720,12 +721,15 @@ bool read_file(batch_file const& file, std::string_view json_name,
     filling.lines.push_back(
         {offset, too_long ? 0 : line.size(), number, too_long});
     if (filling.full()) {
+      pipeline.mark_taken(before +
+                          static_cast<long long>(reader.bytes_taken()));
       pipeline.submit();
     }
     if (pipeline.failed()) {
       return true;
     }
   }
+  pipeline.mark_taken(before + static_cast<long long>(reader.bytes_taken()));
   pipeline.submit();
   if (expected >= 0 &&
       reader.bytes_read() < static_cast<std::size_t>(expected)) {
@@ -821,7 +825,7 @@ int read_files(plain_store<batch_file>& files, batch_options const& options,
   }
   // A failed read has written what came before it already.
   written = (read ? pipeline.finish() : !pipeline.failed()) && written;
-  line_verdict const worst = pipeline.worst();
+  line_verdict const worst = worst_in(pipeline.verdicts());
   pipeline.~batch_pipeline();
   std::free(memory);
   if (!read) {
