@@ -9,28 +9,53 @@ namespace wendle {
 
 namespace {
 
-// The work limit's range, as --search-limit's.
+// The work limits' ranges, as --search-limit's and --proof-limit's.
 constexpr long long most_search_limit = 1000000000000;
+constexpr long long most_proof_limit = 1000000000000;
 
 struct form_layout {
   char const* name;
   char const* format; // PyArg_ParseTupleAndKeywords's, the name after ':'
-  std::array<char const*, 6> keywords;
+  std::array<char const*, 8> keywords;
 };
 
-constexpr std::array<form_layout, 3> layouts{{
+// Each form's own arguments first, then the search keywords, in the order
+// read_call takes them.
+constexpr std::array<form_layout, 4> layouts{{
     {"analyse",
-     "O|$Opp:analyse",
-     {"fen", "search_limit", "capture_search", "retractions", nullptr}},
+     "O|$OOOOO:analyse",
+     {"fen", "search_limit", "capture_search", "retractions", "always_search",
+      "explain", nullptr}},
     {"analyse_many",
-     "O|O$Opp:analyse_many",
+     "O|O$OOOO:analyse_many",
      {"fens", "jobs", "search_limit", "capture_search", "retractions",
-      nullptr}},
+      "always_search", nullptr}},
     {"verdicts",
-     "O|O$Opp:verdicts",
+     "O|O$OOOO:verdicts",
      {"fens", "jobs", "search_limit", "capture_search", "retractions",
-      nullptr}},
+      "always_search", nullptr}},
+    {"prove",
+     "O|$OOOOO:prove",
+     {"fen", "limit", "search_limit", "capture_search", "retractions",
+      "always_search", nullptr}},
 }};
+
+// A keyword that is a switch takes True or False alone: any other value,
+// "false" above all, would be read by its truth and mean the opposite of
+// what it says.
+bool read_switch(PyObject* value, char const* function, char const* what,
+                 bool& out) {
+  if (value == nullptr) {
+    return true;
+  }
+  if (PyBool_Check(value) == 0) {
+    PyErr_Format(PyExc_TypeError, "%s: %s must be a bool, not %s", function,
+                 what, Py_TYPE(value)->tp_name);
+    return false;
+  }
+  out = value == Py_True;
+  return true;
+}
 
 // A whole number from least to most, or a Python error naming what it is
 // for (or_none: None is allowed too, and read by the caller). A bool is
@@ -81,22 +106,44 @@ bool read_call(call_form form, PyObject* args, PyObject* kwargs,
   // The C API takes the keyword list as char**, and only reads it.
   auto** const keywords = const_cast<char**>(layout.keywords.data());
   PyObject* jobs = Py_None;
+  PyObject* proof_limit = nullptr;
   PyObject* limit = nullptr;
-  int capture_search = 1;
-  int retractions = 1;
-  bool const parsed =
-      form == call_form::analyse
-          ? PyArg_ParseTupleAndKeywords(args, kwargs, layout.format, keywords,
-                                        &options.positions, &limit,
-                                        &capture_search, &retractions) != 0
-          : PyArg_ParseTupleAndKeywords(args, kwargs, layout.format, keywords,
-                                        &options.positions, &jobs, &limit,
-                                        &capture_search, &retractions) != 0;
-  if (!parsed) {
+  PyObject* capture_search = nullptr;
+  PyObject* retractions = nullptr;
+  PyObject* always_search = nullptr;
+  PyObject* explain = nullptr;
+  bool parsed = false;
+  switch (form) {
+  case call_form::analyse:
+    parsed = PyArg_ParseTupleAndKeywords(args, kwargs, layout.format, keywords,
+                                         &options.positions, &limit,
+                                         &capture_search, &retractions,
+                                         &always_search, &explain) != 0;
+    break;
+  case call_form::analyse_many:
+  case call_form::verdicts:
+    parsed = PyArg_ParseTupleAndKeywords(args, kwargs, layout.format, keywords,
+                                         &options.positions, &jobs, &limit,
+                                         &capture_search, &retractions,
+                                         &always_search) != 0;
+    break;
+  case call_form::prove:
+    parsed = PyArg_ParseTupleAndKeywords(args, kwargs, layout.format, keywords,
+                                         &options.positions, &proof_limit,
+                                         &limit, &capture_search, &retractions,
+                                         &always_search) != 0;
+    break;
+  }
+  if (!parsed ||
+      !read_switch(capture_search, layout.name, "capture_search",
+                   options.analysis.capture_search) ||
+      !read_switch(retractions, layout.name, "retractions",
+                   options.analysis.last_move) ||
+      !read_switch(always_search, layout.name, "always_search",
+                   options.analysis.search_always) ||
+      !read_switch(explain, layout.name, "explain", options.explain)) {
     return false;
   }
-  options.analysis.capture_search = capture_search != 0;
-  options.analysis.last_move = retractions != 0;
   if (limit != nullptr) {
     long long read = 0;
     if (!read_whole(limit, layout.name, "search_limit", false, 1,
@@ -105,7 +152,15 @@ bool read_call(call_form form, PyObject* args, PyObject* kwargs,
     }
     options.analysis.search_limit = static_cast<std::int64_t>(read);
   }
-  if (form == call_form::analyse) {
+  if (proof_limit != nullptr) {
+    long long read = 0;
+    if (!read_whole(proof_limit, layout.name, "limit", false, 1,
+                    most_proof_limit, read)) {
+      return false;
+    }
+    options.proof_limit = static_cast<long>(read);
+  }
+  if (form == call_form::analyse || form == call_form::prove) {
     return true;
   }
   // The count of cores is read from the system at each call, so only for

@@ -1,10 +1,10 @@
 #include "many_results.hpp"
 
+#include "cli/thread_stack.hpp"
 #include "fen_input.hpp"
 #include "verdict_values.hpp"
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
 
 namespace wendle {
@@ -57,9 +57,16 @@ many_results::~many_results() {
   }
   woken_.notify_all();
   // The workers never take the GIL, so waiting for them holding it is safe.
-  for (std::thread& worker : workers_) {
-    worker.join();
+  for (pthread_t const worker : workers_) {
+    pthread_join(worker, nullptr);
   }
+}
+
+void* many_results::run_worker(void* start) {
+  worker_start const given = *static_cast<worker_start*>(start);
+  delete static_cast<worker_start*>(start);
+  given.results->serve(given.seen);
+  return nullptr;
 }
 
 // A worker: each round after the one it was started in, works through the
@@ -148,12 +155,23 @@ void many_results::start(block& work) {
   // positions cost a few threads.
   std::size_t const takes =
       (work.count + positions_a_take - 1) / positions_a_take;
-  try {
+  // POSIX threads, for a stack of the size the program gives its own: a
+  // std::thread's is the process's limit (ulimit -s), which may be far
+  // too small for the capture search. Fewer threads than asked for:
+  // finish works through what is left.
+  pthread_attr_t attributes{};
+  if (pthread_attr_init(&attributes) == 0) {
+    pthread_attr_setstacksize(&attributes, thread_stack_bytes);
     while (workers_.size() < std::min(jobs_, takes)) {
-      workers_.emplace_back([this, seen = rounds_] { serve(seen); });
+      auto* const start = new worker_start{this, rounds_};
+      pthread_t worker{};
+      if (pthread_create(&worker, &attributes, &run_worker, start) != 0) {
+        delete start;
+        break;
+      }
+      workers_.push_back(worker);
     }
-  } catch (std::system_error const&) {
-    // Fewer threads than asked for: finish works through what is left.
+    pthread_attr_destroy(&attributes);
   }
   work.cursor = 0;
   work.in_flight = true;
@@ -212,8 +230,8 @@ void many_results::let_go() {
     closing_ = true;
   }
   woken_.notify_all();
-  for (std::thread& worker : workers_) {
-    worker.join();
+  for (pthread_t const worker : workers_) {
+    pthread_join(worker, nullptr);
   }
   workers_.clear();
   source_done_ = true;

@@ -12,9 +12,9 @@
 #include <cstddef>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace wendle {
@@ -68,6 +68,12 @@ private:
   void finish(block& work);
   void let_go();
   void serve(unsigned seen);
+  // What a new worker is handed: its results, and the round it starts in.
+  struct worker_start {
+    many_results* results;
+    unsigned seen;
+  };
+  static void* run_worker(void* start);
   block& in_hand() { return blocks_[hand_]; }
   block& ahead() { return blocks_[hand_ ^ 1U]; }
 
@@ -86,7 +92,7 @@ private:
   // The workers, started at the first block and kept to the last. Each
   // block is one round: start opens it, and every worker reports done
   // once the block's positions are all taken.
-  std::vector<std::thread> workers_;
+  std::vector<pthread_t> workers_;
   std::mutex lock_;
   std::condition_variable woken_, round_done_;
   block* round_ = nullptr;

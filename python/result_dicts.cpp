@@ -1,5 +1,7 @@
 #include "result_dicts.hpp"
 
+#include "report/explain_json.hpp"
+
 #include <string>
 
 namespace wendle {
@@ -131,6 +133,29 @@ void analyse_text(std::string_view text, analysis_settings const& settings,
   text_buffer fen(out.fen.data(), out.fen.size());
   write_fen_fields(out.reading.fields, fen);
   out.fen_size = fen.size();
+}
+
+void analyse_explained(std::string_view text, analysis_settings const& settings,
+                       analysed_position& out, std::string& explanation) {
+  out.reading = read_fen(text);
+  if (!out.reading.ok()) {
+    return;
+  }
+  position_explanation explained;
+  out.analysis = analyse_position(out.reading.position, settings, out.evidence,
+                                  &explained);
+  text_buffer fen(out.fen.data(), out.fen.size());
+  write_fen_fields(out.reading.fields, fen);
+  out.fen_size = fen.size();
+  std::string storage(explanation_json_room, '\0');
+  text_buffer member(storage.data(), storage.size());
+  write_explanation_member(out.reading.position, out.analysis, out.evidence,
+                           explained, member);
+  // The member's value, after ,"explanation":
+  constexpr std::string_view name = ",\"explanation\":";
+  std::string_view const written = member.text();
+  explanation.assign(written.data() + name.size(),
+                     written.size() - name.size());
 }
 
 py::dict result_dict(analysed_position const& position, py::handle given) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace wendle {
@@ -35,6 +36,11 @@ enum class result_kind : unsigned char { dicts, verdicts };
 // Reads and analyses text; where reading fails, only reading is set.
 void analyse_text(std::string_view text, analysis_settings const& settings,
                   result_kind kind, analysed_position& out);
+
+// As analyse_text for a dict, with the explanation too: its JSON object as
+// `wendle --fen FEN --json --explain` writes its "explanation" member.
+void analyse_explained(std::string_view text, analysis_settings const& settings,
+                       analysed_position& out, std::string& explanation);
 
 // given is the str that was read: when the FEN as written is the same
 // text, the dict holds that str rather than a copy of it.

@@ -288,8 +288,7 @@ std::vector<refused_case> const refused_cases{
   // Options of the other form say whose they are.
   {{"--batch", "--fen"}, usage_error("--fen and --batch cannot be combined")},
   {{"--batch", "--json"}, usage_error("--json is an option of --fen, not of --batch (use --format=json)")},
-  {{"--batch", "--explain", "/dev/null"}, usage_error("--explain is an option of --fen, not of --batch")},
-  {{"--exit-status", "--batch"}, usage_error("--exit-status is an option of --fen, not of --batch")},
+  {{"--batch", "--explain", "/dev/null"}, usage_error("--explain in --batch adds a member to each JSON line, and needs --format=json")},
   {{"--jobs", "2", "file.fen"}, usage_error("--jobs is an option of --batch")},
 };
 // clang-format on
@@ -506,6 +505,66 @@ TEST(batch, lost_output_is_a_failure) {
     EXPECT_EQ(run.err, "wendle: write error\n");
   }
 }
+
+// --exit-status: a batch's status is the greatest of its lines', with a
+// line that is not a FEN above every verdict, at any --jobs.
+struct status_case {
+  std::string what;
+  std::string input;
+  std::vector<std::string> options;
+  int status;
+  friend void PrintTo(status_case const& entry, std::ostream* out) {
+    *out << entry.what;
+  }
+};
+
+std::string const possible_line = start + " w KQkq -\n";
+std::string const impossible_line =
+    "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w\n";
+std::string const undecided_line =
+    "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1\n";
+std::string const legal_line =
+    "rnbqkbnr/ppp1pppp/8/3P4/8/8/PPPP1PPP/RNBQKBNR b KQkq -\n";
+
+// clang-format off
+std::vector<status_case> const status_cases{
+  {"possible_only", possible_line + possible_line, {}, 0},
+  {"nothing_to_read", "# a comment\n\n", {}, 0},
+  {"impossible_after_possible", possible_line + impossible_line, {}, 1},
+  {"impossible_as_json", impossible_line + possible_line, {"--format=json"}, 1},
+  {"undecided_above_impossible", impossible_line + undecided_line + possible_line, {"--search-limit", "1000"}, 2},
+  {"not_a_fen_above_all", undecided_line + "8/8\n" + impossible_line, {"--search-limit", "1000"}, 3},
+  {"too_long_is_not_a_fen", possible_line + std::string(70000, 'x') + "\n", {}, 3},
+  {"legal_is_possible", legal_line + possible_line, {"--prove", "--proof-limit", "100000"}, 0},
+};
+// clang-format on
+
+class batch_status : public ::testing::TestWithParam<status_case> {};
+
+TEST_P(batch_status, is_the_worst_lines_with_exit_status) {
+  status_case const& entry = GetParam();
+  input_file const input(entry.input);
+  for (std::string const jobs : {"1", "4"}) {
+    std::vector<std::string> arguments{"--batch", "--exit-status", "--jobs",
+                                       jobs};
+    arguments.insert(arguments.end(), entry.options.begin(),
+                     entry.options.end());
+    arguments.push_back(input.path());
+    program_run const run = run_program(arguments);
+    EXPECT_EQ(run.status, entry.status) << "--jobs " << jobs;
+    // The output is the one without --exit-status.
+    arguments.erase(arguments.begin() + 1);
+    program_run const plain = run_program(arguments);
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(plain.status, entry.status == 3 ? 1 : 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    lines, batch_status, ::testing::ValuesIn(status_cases),
+    [](::testing::TestParamInfo<status_case> const& run_info) {
+      return run_info.param.what;
+    });
 
 // Progress goes only to a terminal; a pipe gets nothing but errors.
 TEST(batch, progress_is_shown_only_on_a_terminal) {

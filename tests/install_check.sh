@@ -29,4 +29,16 @@ if [[ -n $front_end ]]; then
   echo "libwendle.a holds the front end: $front_end"
   exit 1
 fi
+# Below C++20 the installed headers stop at their one message, whichever
+# is included, and report nothing from inside the library.
+for header in wendle.hpp read_fen.hpp proof_game.hpp; do
+  old=$(printf '#include <wendle/%s>\nint main() { return 0; }\n' "$header" |
+    "${CXX:-c++}" -std=c++17 -I"$prefix/include" -x c++ - -fsyntax-only 2>&1 || true)
+  first=$(grep -m 1 'error:' <<<"$old" || true)
+  if [[ $first != *"the wendle headers need C++20"* ]] ||
+    (($(grep -c 'error:' <<<"$old") > 2)); then
+    printf 'wendle/%s below C++20 gave:\n%s\n' "$header" "$old"
+    exit 1
+  fi
+done
 echo "1 passed, 0 failed"

@@ -34,6 +34,8 @@ std::vector<golden_case> const golden_cases{
   {"fen_five_reasons.out", {"--fen", "KK1k4/8/8/8/8/8/PPPPPPPP/QQp5 w Q e6"}},
   {"fen_five_reasons.json", {"--fen", "KK1k4/8/8/8/8/8/PPPPPPPP/QQp5", "w", "Q", "e6", "--json"}},
   {"fen_no_assignment.out", {"--fen", "4k3/8/8/8/8/P7/PP6/4K3", "w"}},
+  // Nine pawns: the promotions line names the count of pawns at fault.
+  {"fen_nine_pawns.out", {"--fen", "4k3/8/8/8/P7/PPPPPPPP/8/4K3", "w", "-", "-"}},
   {"fen_no_assignment.json", {"--fen", "4k3/8/8/8/8/P7/PP6/4K3", "w", "--json"}},
   {"fen_pawn_captures.out", {"--fen", "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w"}},
   {"fen_crossed_pawns.out", {"--fen", "r1bqkbnr/pp3ppp/2n5/2ppp3/8/1PP5/P2PPPPP/RNBQKBNR w KQkq - 0 5"}},
@@ -44,6 +46,12 @@ std::vector<golden_case> const golden_cases{
   {"fen_undecided.json", {"--search-limit", "1000", "--json", "--fen", "rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1"}},
   {"fen_explain.out", {"--fen", "rnbqk1n1/p1p3p1/3p1p2/6N1/pP2pP2/N1PP4/R3P3/2BK1B2 w q -", "--explain"}},
   {"fen_explain_none.out", {"--explain", "--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq - 0 1"}},
+  // The explanation as data: a sequence found and more last moves than
+  // are listed; none possible; moves refuted; the reasons' sentences.
+  {"fen_explain.json", {"--fen", "rnbqk1n1/p1p3p1/3p1p2/6N1/pP2pP2/N1PP4/R3P3/2BK1B2 w q -", "--explain", "--json"}},
+  {"fen_explain_none.json", {"--json", "--explain", "--fen", "rnbqkbnr/pppp1ppp/8/8/4P3/4p3/PPPP1PPP/RNBQKBNR w KQkq - 0 1"}},
+  {"fen_explain_no_last_move.json", {"--fen", "rnbq1bnr/pppp1ppp/8/8/4P3/3kp3/PPPP1PPP/RNBQKBNR b KQ - 0 1", "--explain", "--json"}},
+  {"fen_explain_five_reasons.json", {"--fen", "KK1k4/8/8/8/8/8/PPPPPPPP/QQp5 w Q e6", "--explain", "--json"}},
   {"fen_no_last_move.out", {"--fen", "4k3/8/8/7B/8/4R3/8/6K1 b - - 0 1"}},
   {"fen_no_last_move.json", {"--fen", "4k3/8/8/7B/8/4R3/8/6K1 b - - 0 1", "--json"}},
   {"fen_explain_last_moves.out", {"--fen", "8/8/8/7k/4P3/8/8/3BK3 b - e3 0 1", "--explain"}},
@@ -113,7 +121,6 @@ std::vector<refused_case> const refused_cases{
   {{"--fen", lone_kings, "--jobs", "2"}, usage_error("--jobs is an option of --batch, not of --fen")},
   {{"--fen", lone_kings, "--format=json"}, usage_error("--format is an option of --batch, not of --fen")},
   {{"--fen", lone_kings, "--batch"}, usage_error("--fen and --batch cannot be combined")},
-  {{"--fen", lone_kings, "--json", "--explain"}, usage_error("--explain writes text and cannot be combined with --json")},
   {{"--fen", lone_kings, "--search-limit", "0"}, usage_error("--search-limit must be a positive whole number of states (at most 1000000000000), not 0")},
   {{"--fen", lone_kings, "--search-limit", "1e6"}, usage_error("--search-limit must be a positive whole number of states (at most 1000000000000), not 1e6")},
   {{"--fen", lone_kings, "--search-limit=1000000000001"}, usage_error("--search-limit must be a positive whole number of states (at most 1000000000000), not 1000000000001")},

@@ -77,7 +77,9 @@ int wait_for(pid_t pid) {
 } // namespace
 
 program_run run_program(std::vector<std::string> const& arguments,
-                        output_target target, std::string const& input) {
+                        output_target target,
+                        // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+                        std::string const& input, std::string const& limits) {
   std::vector<char*> argv;
   std::string name = "wendle";
   argv.push_back(name.data());
@@ -118,6 +120,18 @@ program_run run_program(std::vector<std::string> const& arguments,
     argv.front() = program.data();
     argv.insert(argv.begin(), {stdbuf_name.data(), line_mode.data()});
     path = "/usr/bin/stdbuf";
+  }
+
+  // The limits through a shell that sets them and execs the program in
+  // its place, its arguments untouched as "$@".
+  std::string shell_command = "ulimit " + limits + " && exec \"$0\" \"$@\"";
+  if (!limits.empty() && target != output_target::dev_full_line_buffered) {
+    static std::array<char, 3> shell_name{"sh"};
+    static std::array<char, 3> command_flag{"-c"};
+    argv.front() = program.data();
+    argv.insert(argv.begin(),
+                {shell_name.data(), command_flag.data(), shell_command.data()});
+    path = "/bin/sh";
   }
 
   pid_t pid = 0;

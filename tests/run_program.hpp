@@ -17,10 +17,13 @@ struct program_run {
 enum class output_target { pipe, dev_full, closed, dev_full_line_buffered };
 
 // Runs the built wendle with these arguments (the program's name is added),
-// standard input read from the file named.
+// standard input read from the file named. limits, when not empty, are
+// the arguments of the shell's ulimit ("-s 512 -v 200000"), set for the
+// program alone through /bin/sh.
 program_run run_program(std::vector<std::string> const& arguments,
                         output_target target = output_target::pipe,
-                        std::string const& input = "/dev/null");
+                        std::string const& input = "/dev/null",
+                        std::string const& limits = {});
 
 // Runs the program's entry point in a forked copy of the test process, for
 // arguments too long for the kernel to pass to a new program.

@@ -4,6 +4,8 @@
 // threads at once, and free of heap allocation.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include "wendle/board_position.hpp"
 #include "wendle/capture_search.hpp"
 #include "wendle/last_move.hpp"

@@ -2,6 +2,8 @@
 // move, the castling rights and the en-passant target square.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include "wendle/chess_types.hpp"
 
 #include <array>

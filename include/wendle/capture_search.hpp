@@ -5,6 +5,8 @@
 // so a position no such sequence reaches is impossible.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include "wendle/board_position.hpp"
 #include "wendle/capture_sequence.hpp"
 

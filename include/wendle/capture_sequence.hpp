@@ -4,6 +4,8 @@
 // for such a sequence; the explanation of a position prints one.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include "wendle/board_position.hpp"
 
 #include <array>

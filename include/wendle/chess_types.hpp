@@ -3,6 +3,8 @@
 // compile time and checked beside their definitions.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include <array>
 #include <bit>
 #include <cstddef>

@@ -1,6 +1,8 @@
 // Decimal digits of an integer, written without the C library's formatting.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include <array>
 #include <cstddef>
 #include <string_view>

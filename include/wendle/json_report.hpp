@@ -1,6 +1,8 @@
 // The analysis of a position as one JSON object on one line.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include "wendle/analyse_position.hpp"
 #include "wendle/read_fen.hpp"
 #include "wendle/text_buffer.hpp"

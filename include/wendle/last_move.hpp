@@ -3,6 +3,8 @@
 // move now (the side not to move then) out of check.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include "wendle/board_position.hpp"
 
 #include <cstdint>

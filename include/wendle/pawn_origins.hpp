@@ -3,6 +3,8 @@
 // files.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include "wendle/board_position.hpp"
 
 #include <array>

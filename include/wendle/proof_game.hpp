@@ -13,6 +13,8 @@
 // its own table, and free of heap allocation.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include "wendle/board_position.hpp"
 #include "wendle/text_buffer.hpp"
 

@@ -1,6 +1,8 @@
 // Strict reading of a FEN or EPD record, field by field, into a position.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include "wendle/board_position.hpp"
 #include "wendle/text_buffer.hpp"
 

@@ -3,6 +3,8 @@
 // sentences that every printer reads.
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include <array>
 #include <bit>
 #include <cstdint>

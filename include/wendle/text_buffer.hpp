@@ -2,6 +2,8 @@
 // first and written later (one position's report, a batch of lines).
 #pragma once
 
+#include "wendle/language_check.hpp"
+
 #include "wendle/decimal.hpp"
 
 #include <algorithm>

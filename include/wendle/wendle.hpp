@@ -10,8 +10,14 @@
 //                                 // wendle/json_report.hpp
 //
 // Everything here is a plain value or a pure function of one: safe on many
-// threads at once, and free of heap allocation.
+// threads at once, and free of heap allocation. What it needs it keeps on
+// the calling thread's stack, the capture search's tables of states some
+// 0.8 MB each: an analysis takes up to some 1.7 MB of stack, so that a
+// thread that calls it needs 4 MB (a thread's default stack is the
+// process's ulimit -s, 8 MB on most systems, but may be less).
 #pragma once
+
+#include "wendle/language_check.hpp"
 
 #include "wendle/analyse_position.hpp"
 #include "wendle/board_position.hpp"

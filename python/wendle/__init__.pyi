@@ -3,12 +3,13 @@
 Types for the package wendle, whose functions are written in C++. The
 names that begin with an underscore exist for type checkers only."""
 import enum
-from typing import (Iterable, Iterator, NotRequired, Optional, Protocol,
+from typing import (Any, Iterable, Iterator, NotRequired, Optional, Protocol,
                     TypedDict, Union)
 
 
 __version__: str
 __all__: list[str]
+REASONS: dict[str, str]
 
 class _HasFen(Protocol):
     """A board that can give its FEN, as a python-chess Board does."""
@@ -36,6 +37,65 @@ _Analysis = TypedDict(
         "undecided": NotRequired[list[str]],
         "white": _ColourFigures,
         "black": _ColourFigures,
+    },
+)
+
+class _ReasonSentence(TypedDict):
+    """One reason of the verdict in words, with the figures it states
+    (their names, by reason, in docs/explain-json.md)."""
+
+    code: str
+    side: NotRequired[str]
+    sentence: str
+    figures: dict[str, Any]
+
+class _Blocked(TypedDict):
+    men: list[str]
+    caged: list[str]
+
+class _CaptureSequence(TypedDict):
+    outcome: str
+    states: int
+    words: NotRequired[str]
+    steps: NotRequired[list[dict[str, Any]]]
+    by_pieces: NotRequired[dict[str, dict[str, int]]]
+
+class _LastMoves(TypedDict):
+    outcome: str
+    count: int
+    words: NotRequired[str]
+    moves: NotRequired[list[dict[str, Any]]]
+
+class _Explanation(TypedDict):
+    reasons: list[_ReasonSentence]
+    blocked: _Blocked
+    capture_sequence: _CaptureSequence
+    last_moves: _LastMoves
+
+_ExplainedAnalysis = TypedDict(
+    "_ExplainedAnalysis",
+    {
+        "fen": str,
+        "impossible": bool,
+        "reasons": list[str],
+        "undecided": NotRequired[list[str]],
+        "white": _ColourFigures,
+        "black": _ColourFigures,
+        "explanation": NotRequired[_Explanation],
+    },
+)
+
+_Proof = TypedDict(
+    "_Proof",
+    {
+        "fen": str,
+        "impossible": bool,
+        "reasons": list[str],
+        "undecided": NotRequired[list[str]],
+        "white": _ColourFigures,
+        "black": _ColourFigures,
+        "legal": bool,
+        "proof_game": Optional[str],
     },
 )
 
@@ -74,7 +134,9 @@ def analyse(
     search_limit: int = 3000000,
     capture_search: bool = True,
     retractions: bool = True,
-) -> _Analysis:
+    always_search: bool = False,
+    explain: bool = False,
+) -> _ExplainedAnalysis:
     """The analysis of one position, as a dict with the keys of the JSON
     object of `wendle --fen FEN --json`.
 
@@ -82,10 +144,35 @@ def analyse(
     it are ignored, as --batch ignores them), or an object with a fen()
     method, such as a python-chess Board. search_limit is the capture
     search's work limit in states; capture_search=False leaves the search
-    out and retractions=False leaves out taking the last move back, as the
-    program's --search-limit, --no-capture-search and --no-retractions do.
-    Raises FenError, naming the field at fault, for input that is not a
-    FEN."""
+    out, retractions=False leaves out taking the last move back and
+    always_search=True runs the search also where a cheaper check proves
+    the position impossible, as the program's --search-limit,
+    --no-capture-search, --no-retractions and --always-search do.
+    explain=True adds the key "explanation": each reason's sentence and
+    figures, the capture sequence or why there is none, and the last moves,
+    as `wendle --fen FEN --json --explain` gives them. Each switch takes
+    True or False alone. Raises FenError, naming the field at fault, for
+    input that is not a FEN."""
+
+def prove(
+    fen: _Position,
+    *,
+    limit: int = 20000000,
+    search_limit: int = 3000000,
+    capture_search: bool = True,
+    retractions: bool = True,
+    always_search: bool = False,
+) -> _Proof:
+    """The analysis of one position and a proof game for it, as a dict with
+    the keys of `wendle --fen FEN --json --prove`: those of analyse,
+    "legal" (True when a game from the start reaches the position) and
+    "proof_game" (its movetext in SAN, "1. e4 e5 2. Nf3", or None).
+
+    The search runs only where the analysis leaves the position not
+    impossible, on positions of work up to limit (the program's
+    --proof-limit); it takes a table of some 22 MB for the call, and raises
+    MemoryError when it cannot. No game found proves nothing. The other
+    keywords are analyse's."""
 
 def analyse_many(
     fens: Iterable[_Position],
@@ -94,6 +181,7 @@ def analyse_many(
     search_limit: int = 3000000,
     capture_search: bool = True,
     retractions: bool = True,
+    always_search: bool = False,
 ) -> Iterator[_Analysis]:
     """The analyses of many positions: an iterator of the dicts analyse
     gives, in input order.
@@ -104,7 +192,8 @@ def analyse_many(
     released, the next block while this one's dicts are made. A position
     that is not a FEN raises FenError in its place, and an error the
     iterable or a fen() method raises comes in its place too; the iterator
-    goes on after a FenError. The keywords are analyse's."""
+    goes on after a FenError. The keywords are analyse's, but for
+    explain."""
 
 def verdicts(
     fens: Iterable[_Position],
@@ -113,6 +202,7 @@ def verdicts(
     search_limit: int = 3000000,
     capture_search: bool = True,
     retractions: bool = True,
+    always_search: bool = False,
 ) -> Iterator[Verdict]:
     """One Verdict for each of many positions, in input order: the fast
     path for filtering long lists.

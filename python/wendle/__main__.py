@@ -1,7 +1,8 @@
 """python -m wendle [OPTION...] [FILE...]: the program's batch form, as
 `wendle --batch [OPTION...] [FILE...]` would run: every line of each FILE
 (standard input for none or for "-") analysed, one TSV or JSON line out
-for each, the same options and exit status."""
+for each, the same options and exit status. python -m wendle --fen FEN
+[OPTION...] is the program's FEN form."""
 import signal
 import sys
 

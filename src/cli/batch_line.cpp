@@ -3,6 +3,7 @@
 #include "cli/epd_key.hpp"
 #include "cli/escaped_text.hpp"
 #include "cli/line_reader.hpp"
+#include "report/explain_json.hpp"
 #include "wendle/analyse_position.hpp"
 #include "wendle/json_report.hpp"
 #include "wendle/read_fen.hpp"
@@ -167,7 +168,7 @@ put_tsv_line(batch_input const& input, std::string_view file, bool key_column,
 // With --prove: the search, and the line with its game. A proof and its
 // game are big to make, so the plain line, far the most common, stays
 // apart from them.
-[[gnu::noinline]] void
+[[gnu::noinline]] line_verdict
 write_proved_line(batch_input const& input, std::string_view file,
                   batch_request const& request, fen_reading const& reading,
                   position_analysis const& analysis, text_buffer& out) {
@@ -175,52 +176,77 @@ write_proved_line(batch_input const& input, std::string_view file,
       reading.position, analysis, request.proof, request.proof_table);
   put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
                &proof);
+  return verdict_of(analysis, proof.legal());
+}
+
+// With --explain: the explanation's part of the analysis, the costliest,
+// and its member; apart, so that the plain JSON line never clears the
+// explanation's room.
+[[gnu::noinline]] line_verdict
+write_explained_json(batch_input const& input, std::string_view file,
+                     batch_request const& request, fen_reading const& reading,
+                     text_buffer& out) {
+  position_evidence evidence;
+  position_explanation explanation;
+  position_analysis const analysis = analyse_position(
+      reading.position, request.analysis, evidence, &explanation);
+  explained_board const explained{reading.position, explanation};
+  position_proof proof;
+  if (request.proof.prove) {
+    proof = prove_position(reading.position, analysis, request.proof,
+                           request.proof_table);
+  }
+  write_json_line(input, file, request.keys, reading.fields, analysis, evidence,
+                  out, request.proof.prove ? &proof : nullptr, &explained);
+  return verdict_of(analysis, proof.legal());
 }
 
 // A JSON line lists every pawn's origin files, which the analysis gives
 // as evidence, and a TSV line does not.
-[[gnu::noinline]] void write_analysed_json(batch_input const& input,
-                                           std::string_view file,
-                                           batch_request const& request,
-                                           fen_reading const& reading,
-                                           text_buffer& out) {
+[[gnu::noinline]] line_verdict write_analysed_json(batch_input const& input,
+                                                   std::string_view file,
+                                                   batch_request const& request,
+                                                   fen_reading const& reading,
+                                                   text_buffer& out) {
+  if (request.explain) {
+    return write_explained_json(input, file, request, reading, out);
+  }
   position_evidence evidence;
   position_analysis const analysis =
       analyse_position(reading.position, request.analysis, evidence);
   if (!request.proof.prove) {
     write_json_line(input, file, request.keys, reading.fields, analysis,
                     evidence, out);
-    return;
+    return verdict_of(analysis, false);
   }
   position_proof const proof = prove_position(
       reading.position, analysis, request.proof, request.proof_table);
   write_json_line(input, file, request.keys, reading.fields, analysis, evidence,
                   out, &proof);
+  return verdict_of(analysis, proof.legal());
 }
 
 } // namespace
 
-bool write_batch_line(batch_input const& input, std::string_view file,
-                      batch_request const& request, text_buffer& out) {
+line_verdict write_batch_line(batch_input const& input, std::string_view file,
+                              batch_request const& request, text_buffer& out) {
   fen_reading const reading =
       input.too_long ? fen_reading{} : read_fen(input.text);
   if (input.too_long || !reading.ok()) {
     write_error(input, file, request, reading.error, out);
-    return false;
+    return line_verdict::not_a_fen;
   }
   if (request.format == batch_format::json) {
-    write_analysed_json(input, file, request, reading, out);
-    return true;
+    return write_analysed_json(input, file, request, reading, out);
   }
   position_analysis const analysis =
       analyse_position(reading.position, request.analysis);
   if (request.proof.prove) {
-    write_proved_line(input, file, request, reading, analysis, out);
-  } else {
-    put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
-                 nullptr);
+    return write_proved_line(input, file, request, reading, analysis, out);
   }
-  return true;
+  put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
+               nullptr);
+  return verdict_of(analysis, false);
 }
 
 void write_tsv_line(batch_input const& input, std::string_view file,
@@ -234,7 +260,8 @@ void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
                      position_analysis const& analysis,
                      position_evidence const& evidence, text_buffer& out,
-                     position_proof const* proof) {
+                     position_proof const* proof,
+                     explained_board const* explained) {
   put_json_start(input, file, out);
   // Asked for, and present only for a line that names itself.
   epd_key const key =
@@ -247,6 +274,10 @@ void write_json_line(batch_input const& input, std::string_view file, bool keys,
   write_position_members(fields, analysis, evidence, out);
   if (proof != nullptr) {
     write_proof_members(*proof, out);
+  }
+  if (explained != nullptr) {
+    write_explanation_member(explained->board, analysis, evidence,
+                             explained->explanation, out);
   }
   out.put("}\n");
 }

@@ -8,6 +8,7 @@
 #include "wendle/text_buffer.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace wendle {
@@ -28,6 +29,7 @@ struct batch_request {
   bool keys = false;    // each line's EPD key: a TSV column, a JSON member
   proof_settings proof; // --prove: a proof_game column, JSON members
   proof_game_table* proof_table = nullptr; // the thread's, or null
+  bool explain = false;                    // JSON lines: the explanation member
 };
 
 // The most a line's output can need beyond what it echoes: its input text
@@ -48,11 +50,47 @@ constexpr std::size_t batch_output_room(std::size_t line_length,
 std::string_view tsv_header(bool file_column, bool key_column,
                             bool proof_column = false);
 
+// What a line's output says, as the status of --exit-status: a batch's is
+// the greatest of its lines'. A legal position is possible (0), and a line
+// that is not a FEN comes last of all.
+enum class line_verdict : std::uint8_t {
+  possible = 0,
+  impossible = 1,
+  undecided = 2,
+  not_a_fen = 3,
+};
+
+constexpr line_verdict verdict_of(position_analysis const& analysis,
+                                  bool legal) {
+  return legal                     ? line_verdict::possible
+         : analysis.impossible()   ? line_verdict::impossible
+         : analysis.undecided != 0 ? line_verdict::undecided
+                                   : line_verdict::possible;
+}
+
+// The verdicts of many lines as a set, a bit each, gathered at the cost of
+// an or a line; the worst is the highest bit.
+using verdict_set = unsigned;
+
+constexpr verdict_set verdict_bit(line_verdict verdict) {
+  return 1U << static_cast<unsigned>(verdict);
+}
+
+constexpr line_verdict worst_in(verdict_set verdicts) {
+  line_verdict worst = line_verdict::possible;
+  for (unsigned verdict = 0; verdict < 4; ++verdict) {
+    if ((verdicts & (1U << verdict)) != 0) {
+      worst = static_cast<line_verdict>(verdict);
+    }
+  }
+  return worst;
+}
+
 // Reads, analyses and writes one input line, newline included; file is the
 // name of the FILE it comes from, empty when only one FILE is read.
-// Returns false when the line was not a FEN.
-bool write_batch_line(batch_input const& input, std::string_view file,
-                      batch_request const& request, text_buffer& out);
+// Returns what the line's output says, not_a_fen when it was not a FEN.
+line_verdict write_batch_line(batch_input const& input, std::string_view file,
+                              batch_request const& request, text_buffer& out);
 
 // The output line of an analysed position, newline included; proof is the
 // proof-game search's result with --prove, null without.
@@ -60,10 +98,18 @@ void write_tsv_line(batch_input const& input, std::string_view file,
                     bool key_column, fen_fields const& fields,
                     position_analysis const& analysis, text_buffer& out,
                     position_proof const* proof = nullptr);
+// The board and the explanation an analysis made of it, for --explain.
+struct explained_board {
+  board_position const& board;
+  position_explanation const& explanation;
+};
+
+// explained, when not null, adds the explanation member after the rest.
 void write_json_line(batch_input const& input, std::string_view file, bool keys,
                      fen_fields const& fields,
                      position_analysis const& analysis,
                      position_evidence const& evidence, text_buffer& out,
-                     position_proof const* proof = nullptr);
+                     position_proof const* proof = nullptr,
+                     explained_board const* explained = nullptr);
 
 } // namespace wendle

@@ -56,8 +56,8 @@ constexpr std::array<option_entry, option_count> option_table{{
     {"fen", 0, option_name::fen, option_value::fields, in_fen},
     {"batch", 0, option_name::batch, option_value::none, in_batch},
     {"json", 0, option_name::json, option_value::none, in_fen},
-    {"explain", 0, option_name::explain, option_value::none, in_fen},
-    {"exit-status", 0, option_name::exit_status, option_value::none, in_fen},
+    {"explain", 0, option_name::explain, option_value::none, in_both},
+    {"exit-status", 0, option_name::exit_status, option_value::none, in_both},
     {"format", 0, option_name::format, option_value::required, in_batch},
     {"jobs", 0, option_name::jobs, option_value::required, in_batch},
     {"progress", 0, option_name::progress, option_value::none, in_batch},
@@ -160,6 +160,11 @@ public:
                                "(use --format=json)"
                              : " is an option of --fen, not of --batch"});
     }
+    if (!fen && into_.batch.explain &&
+        into_.batch.format != batch_format::json) {
+      return fail({"--explain in --batch adds a member to each JSON line, "
+                   "and needs --format=json"});
+    }
     return fen ? judge_fen() : true;
   }
 
@@ -239,9 +244,11 @@ private:
       break;
     case option_name::explain:
       into_.fen.explain = true;
+      into_.batch.explain = true;
       break;
     case option_name::exit_status:
       into_.fen.verdict_status = true;
+      into_.batch.verdict_status = true;
       break;
     case option_name::progress:
       into_.batch.progress = true;
@@ -359,9 +366,6 @@ private:
     } else if (fen.text().starts_with("- ")) {
       return fail({"--fen - reads the FEN from standard input and takes no "
                    "fields after it"});
-    }
-    if (fen.json && fen.explain) {
-      return fail({"--explain writes text and cannot be combined with --json"});
     }
     return true;
   }

@@ -41,6 +41,8 @@ struct batch_options {
   int jobs = 0; // 0 for one a processor online
   bool progress = false;
   bool keys = false;              // --keys: each line's EPD key
+  bool verdict_status = false;    // --exit-status: the worst line's
+  bool explain = false;           // --explain, with --format=json
   plain_store<char const*> files; // in order; none for standard input
 };
 

@@ -1,5 +1,6 @@
 #include "cli/fen_form.hpp"
 
+#include "cli/batch_line.hpp"
 #include "cli/byte_store.hpp"
 #include "cli/epd_key.hpp"
 #include "cli/escaped_text.hpp"
@@ -8,6 +9,7 @@
 #include "cli/output_buffer.hpp"
 #include "cli/position_proof.hpp"
 #include "report/blocked_report.hpp"
+#include "report/explain_json.hpp"
 #include "report/last_move_report.hpp"
 #include "report/sequence_report.hpp"
 #include "report/text_report.hpp"
@@ -28,64 +30,108 @@ namespace {
 // longest game), the FEN and the lines' labels.
 constexpr std::size_t proof_room = std::size_t{11} * most_proof_plies + 256;
 
-// --exit-status: the verdict as the status.
-constexpr int impossible_status = 1;
-constexpr int undecided_status = 2;
+// Lines of standard input as batch mode reads them (LF or CRLF, none for
+// the last), a block at a time: only the line being read is kept, and of
+// it at most longest_line bytes, so that input of any size costs a block
+// and a line. Batch mode's reader is not used: its loop stays inlined there
+// while that is its one caller.
+class input_lines {
+public:
+  // Feeds the block's bytes; false once the input is refused (status set).
+  bool take(std::string_view block, int& status) {
+    while (!block.empty()) {
+      std::size_t const newline = block.find('\n');
+      std::size_t const length =
+          newline == std::string_view::npos ? block.size() : newline;
+      append(std::string_view(block.data(), length));
+      if (newline == std::string_view::npos) {
+        return true;
+      }
+      block.remove_prefix(length + 1);
+      if (!end_line(status)) {
+        return false;
+      }
+    }
+    return true;
+  }
 
-// All of standard input, read to its end.
-bool read_input(byte_store& input, int& status) {
-  for (;;) {
-    constexpr std::size_t block = 65536;
-    ssize_t const got = ::read(0, input.room(block), block);
-    if (got > 0) {
-      input.commit(static_cast<std::size_t>(got));
-    } else if (got == 0) {
+  // The input's end: its last line, if it has no line end; false after a
+  // message.
+  bool finish(int& status) {
+    if ((current_.size() != 0 || too_long_) && !end_line(status)) {
+      return false;
+    }
+    if (!found_) {
+      status = refuse({"--fen -: no FEN on standard input"});
+    }
+    return found_;
+  }
+
+  [[nodiscard]] std::string_view line() const { return line_.text(); }
+
+private:
+  // A line past the limit keeps a byte more, for its carriage return.
+  void append(std::string_view part) {
+    std::size_t const room = longest_line + 1 - current_.size();
+    if (part.size() > room) {
+      too_long_ = true;
+      part = std::string_view(part.data(), room);
+    }
+    current_.append(part);
+  }
+
+  bool end_line(int& status) {
+    std::string_view text = current_.text();
+    if (!text.empty() && text.back() == '\r') {
+      text.remove_suffix(1);
+    }
+    bool const too_long = too_long_ || text.size() > longest_line;
+    bool const blank = !too_long && (text.empty() || text.front() == '#');
+    current_.clear();
+    too_long_ = false;
+    if (blank) {
       return true;
+    }
+    if (too_long) {
+      status = refuse({"standard input: line longer than 65536 bytes"});
+      return false;
+    }
+    if (found_) {
+      status = refuse({"--fen - reads one position, and standard input holds "
+                       "more (use --batch for several)"});
+      return false;
+    }
+    line_.append(text);
+    found_ = true;
+    return true;
+  }
+
+  byte_store current_;
+  byte_store line_;
+  bool too_long_ = false;
+  bool found_ = false;
+};
+
+// The one line of standard input that is not empty or a comment, into
+// lines; false after a message.
+bool read_input_line(input_lines& lines, int& status) {
+  constexpr std::size_t block = 65536;
+  byte_store storage;
+  char* const data = storage.room(block);
+  for (;;) {
+    ssize_t const got = ::read(0, data, block);
+    if (got > 0) {
+      if (!lines.take(std::string_view(data, static_cast<std::size_t>(got)),
+                      status)) {
+        return false;
+      }
+    } else if (got == 0) {
+      return lines.finish(status);
     } else if (errno != EINTR) {
       status = refuse({"cannot read standard input: ", std::strerror(errno)});
       return false;
     }
   }
-}
-
-// The one line of standard input that is not empty or a comment, its
-// line end (LF or CRLF, none for the last) dropped, as batch mode reads
-// lines; false after a message. Batch mode's reader is not used: its loop
-// stays inlined there while that is its one caller.
-bool read_input_line(byte_store& input, std::string_view& line, int& status) {
-  if (!read_input(input, status)) {
-    return false;
-  }
-  std::string_view rest = input.text();
-  bool found = false;
-  while (!rest.empty()) {
-    std::size_t const newline = rest.find('\n');
-    std::size_t const length =
-        newline == std::string_view::npos ? rest.size() : newline;
-    std::string_view text(rest.data(), length);
-    rest.remove_prefix(length == rest.size() ? length : length + 1);
-    if (!text.empty() && text.back() == '\r') {
-      text.remove_suffix(1);
-    }
-    if (text.empty() || text.front() == '#') {
-      continue;
-    }
-    if (found) {
-      status = refuse({"--fen - reads one position, and standard input holds "
-                       "more (use --batch for several)"});
-      return false;
-    }
-    if (text.size() > longest_line) {
-      status = refuse({"standard input: line longer than 65536 bytes"});
-      return false;
-    }
-    line = text;
-    found = true;
-  }
-  if (!found) {
-    status = refuse({"--fen -: no FEN on standard input"});
-  }
-  return found;
 }
 
 // A FEN that cannot be read, and, when it names a file, the form that
@@ -112,36 +158,39 @@ int refuse_fen(fen_options const& fen, std::string_view text,
                  name.text()});
 }
 
-// legal gives 0, as possible does: the position is not impossible.
-int verdict_status(position_analysis const& analysis) {
-  if (analysis.impossible()) {
-    return impossible_status;
-  }
-  return analysis.undecided != 0 ? undecided_status : 0;
-}
-
 } // namespace
 
-position_analysis write_fen_report(fen_reading const& reading,
-                                   fen_report_form form,
-                                   analysis_settings const& settings,
-                                   proof_settings const& proof_request,
-                                   text_buffer& out) {
+fen_report write_fen_report(fen_reading const& reading, fen_report_form form,
+                            analysis_settings const& settings,
+                            proof_settings const& proof_request,
+                            text_buffer& out) {
   // One analysis gives the report all it prints; the explanation's part,
   // the costliest, only when asked for.
   position_evidence evidence;
   position_explanation explanation;
-  position_analysis const analysis =
-      analyse_position(reading.position, settings, evidence,
-                       form.explain ? &explanation : nullptr);
-  proof_table_holder const table(proof_request.prove);
+  fen_report report;
+  report.analysis = analyse_position(reading.position, settings, evidence,
+                                     form.explain ? &explanation : nullptr);
+  position_analysis const& analysis = report.analysis;
+  // The table only where the search runs; without it the search would
+  // skip the rounds that find most games, so a lack of memory is an error.
+  proof_table_holder const table(proof_request.prove && !analysis.impossible());
+  if (table.lacking()) {
+    report.table_lacking = true;
+    return report;
+  }
   position_proof const proof =
       prove_position(reading.position, analysis, proof_request, table.table());
+  report.legal = proof.legal();
   if (form.json) {
     out.put('{');
     write_position_members(reading.fields, analysis, evidence, out);
     if (proof_request.prove) {
       write_proof_members(proof, out);
+    }
+    if (form.explain) {
+      write_explanation_member(reading.position, analysis, evidence,
+                               explanation, out);
     }
     out.put("}\n");
   } else {
@@ -156,18 +205,19 @@ position_analysis write_fen_report(fen_reading const& reading,
       write_last_move_explanation(explanation, out);
     }
   }
-  return analysis;
+  return report;
 }
 
 int run_fen_form(fen_options const& fen, analysis_settings const& settings,
                  proof_settings const& proof_request) {
-  byte_store input;
+  input_lines input;
   std::string_view text = fen.text();
   if (fen.from_input) {
     int status = 0;
-    if (!read_input_line(input, text, status)) {
+    if (!read_input_line(input, status)) {
       return status;
     }
+    text = input.line();
   }
   fen_reading const reading = read_fen(text);
   if (!reading.ok()) {
@@ -182,12 +232,18 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings,
   }
   std::array<char, fen_report_room> storage{};
   text_buffer out(storage.data(), storage.size());
-  position_analysis const analysis = write_fen_report(
-      reading, {fen.json, fen.explain}, settings, proof_request, out);
+  fen_report const report = write_fen_report(reading, {fen.json, fen.explain},
+                                             settings, proof_request, out);
+  if (report.table_lacking) {
+    return refuse_proof_table(1);
+  }
   if (!write_all(1, out.text())) {
     return fail_to_write();
   }
-  return fen.verdict_status ? verdict_status(analysis) : 0;
+  // legal gives 0, as possible does: the position is not impossible.
+  return fen.verdict_status
+             ? static_cast<int>(verdict_of(report.analysis, report.legal))
+             : 0;
 }
 
 } // namespace wendle

@@ -37,6 +37,12 @@ public:
   // The bytes read from the descriptor so far.
   [[nodiscard]] std::size_t bytes_read() const { return bytes_read_; }
 
+  // The bytes of the lines given out so far, their line ends included:
+  // those read less those still waiting in the block.
+  [[nodiscard]] std::size_t bytes_taken() const {
+    return bytes_read_ - (end_ - start_);
+  }
+
 private:
   static constexpr std::size_t capacity = std::size_t{1024} * 1024;
   static_assert(capacity > 2 * longest_line);

@@ -1,5 +1,8 @@
 #include "cli/position_proof.hpp"
 
+#include "cli/messages.hpp"
+
+#include <array>
 #include <cstdlib>
 
 namespace wendle {
@@ -32,7 +35,7 @@ position_proof prove_position(board_position const& position,
   return proof;
 }
 
-proof_table_holder::proof_table_holder(bool wanted) {
+proof_table_holder::proof_table_holder(bool wanted) : wanted_(wanted) {
   // malloc, not operator new, keeps the program off the C++ runtime, and
   // not calloc, which the program would load for this alone: the search
   // clears the table itself before each use.
@@ -44,6 +47,21 @@ proof_table_holder::proof_table_holder(bool wanted) {
 
 proof_table_holder::~proof_table_holder() {
   std::free(table_);
+}
+
+int refuse_proof_table(int tables) {
+  std::array<char, 128> storage{};
+  text_buffer message(storage.data(), storage.size());
+  message.put("--prove: no memory for ");
+  if (tables == 1) {
+    message.put("the proof-game table of ");
+  } else {
+    message.put_number(tables);
+    message.put(" proof-game tables of ");
+  }
+  message.put_number(static_cast<long long>(sizeof(proof_game_table) >> 20U));
+  message.put(" MiB");
+  return refuse({message.text()});
 }
 
 void write_proof_members(position_proof const& proof, text_buffer& out) {

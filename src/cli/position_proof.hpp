@@ -41,9 +41,10 @@ position_proof prove_position(board_position const& position,
                               proof_game_table* table);
 
 // A proof_game_table for one thread, on the heap (some 22 MB, far too much
-// for a worker's stack), taken only when --prove is given. Null when not
-// asked for or when memory runs out: the search then works with its own
-// smaller table, slower but with the same games.
+// for a worker's stack), taken only when wanted. Null when not wanted, and
+// lacking when wanted but memory ran out: the search would then keep a
+// smaller table of its own and skip its best-first rounds and the planner,
+// and so miss games it finds with one; the callers refuse to run it so.
 class proof_table_holder {
 public:
   explicit proof_table_holder(bool wanted);
@@ -53,10 +54,16 @@ public:
   proof_table_holder(proof_table_holder&&) = delete;
   proof_table_holder& operator=(proof_table_holder&&) = delete;
   [[nodiscard]] proof_game_table* table() const { return table_; }
+  [[nodiscard]] bool lacking() const { return wanted_ && table_ == nullptr; }
 
 private:
   proof_game_table* table_ = nullptr;
+  bool wanted_ = false;
 };
+
+// "wendle: --prove: no memory for 4 proof-game tables of 22 MB" on
+// standard error; failure_status.
+int refuse_proof_table(int tables);
 
 // ,"legal":true,"proof_game":"1. e4 e5" or ,"legal":false,"proof_game":null
 void write_proof_members(position_proof const& proof, text_buffer& out);

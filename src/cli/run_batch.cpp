@@ -7,6 +7,8 @@
 #include "cli/line_reader.hpp"
 #include "cli/messages.hpp"
 #include "cli/output_buffer.hpp"
+#include "cli/thread_stack.hpp"
+#include "report/explain_json.hpp"
 #include "wendle/text_buffer.hpp"
 
 #include <algorithm>
@@ -129,8 +131,9 @@ struct alignas(64) chunk {
   byte_store taken_output;         // of lines taken over, under the mutex
   plain_store<piece_entry> pieces; // at each piece's first line
   std::string_view file;           // the name JSON gives, empty for none
-  std::size_t finished = 0;        // lines done, under the mutex
-  bool had_errors = false;         // under the mutex
+  long long input_end = 0;  // bytes of the run's input through its last line
+  std::size_t finished = 0; // lines done, under the mutex
+  verdict_set worst = 0;    // under the mutex
 
   void reset(std::string_view name) {
     input.clear();
@@ -139,7 +142,7 @@ struct alignas(64) chunk {
     taken_output.clear();
     file = name;
     finished = 0;
-    had_errors = false;
+    worst = 0;
   }
 
   [[nodiscard]] bool full() const {
@@ -153,33 +156,36 @@ struct alignas(64) chunk {
     pieces.commit(lines.size());
   }
 
-  // Appends the output of lines [first, end) to out; false when some line
-  // was not a FEN. The one place write_batch_line is called from, so that
-  // the compiler inlines it here.
-  bool process(std::size_t first, std::size_t end, batch_request const& request,
-               byte_store& out) const {
-    bool read = true;
+  // Appends the output of lines [first, end) to out; what they say, a bit
+  // a verdict. The one place write_batch_line is called from, so that the
+  // compiler inlines it here.
+  verdict_set process(std::size_t first, std::size_t end,
+                      batch_request const& request, byte_store& out) const {
+    verdict_set read = 0;
+    std::size_t const explained_room =
+        file.size() * 6 + (request.explain ? explanation_json_room : 0);
     for (line_entry const& line :
          std::span(lines.begin() + first, end - first)) {
       batch_input const entry{
           std::string_view(input.data() + line.offset, line.length),
           line.number, line.too_long};
-      std::size_t const room = batch_output_room(line.length, file.size());
+      std::size_t const room =
+          batch_output_room(line.length, 0) + explained_room;
       text_buffer text(out.room(room), room);
-      read = write_batch_line(entry, file, request, text) && read;
+      read |= verdict_bit(write_batch_line(entry, file, request, text));
       out.commit(text.size());
     }
     return read;
   }
 
-  // All lines on the calling thread, as one piece.
-  void process_all(batch_request const& request) {
+  // All lines on the calling thread, as one piece; table is the thread's
+  // proof-game table, or null without --prove.
+  void process_all(batch_request const& request, proof_game_table* table) {
     search_memory memory;
-    proof_table_holder const table(request.proof.prove);
     batch_request remembering = request;
     remembering.analysis.memory = &memory;
-    remembering.proof_table = table.table();
-    had_errors = !process(0, lines.size(), remembering, output);
+    remembering.proof_table = table;
+    worst = process(0, lines.size(), remembering, output);
     open_pieces();
     if (lines.size() != 0) {
       pieces[0] = {0, output.size(), lines.size(), false};
@@ -188,14 +194,44 @@ struct alignas(64) chunk {
   }
 };
 
+// "1h05m", "3m07s", "12s".
+void put_duration(double seconds, text_buffer& out) {
+  // Rounded by hand: the C library's rounding would load libm.
+  auto whole = static_cast<long long>(seconds);
+  whole += seconds - static_cast<double>(whole) >= 0.5 ? 1 : 0;
+  auto const put_two = [&](long long value, char unit) {
+    out.put(static_cast<char>('0' + value / 10));
+    out.put(static_cast<char>('0' + value % 10));
+    out.put(unit);
+  };
+  if (whole >= 3600) {
+    out.put_number(whole / 3600);
+    out.put('h');
+    put_two(whole / 60 % 60, 'm');
+  } else if (whole >= 60) {
+    out.put_number(whole / 60);
+    out.put('m');
+    put_two(whole % 60, 's');
+  } else {
+    out.put_number(whole);
+    out.put('s');
+  }
+}
+
 // "\rwendle: 123456 positions, 98765 a second" on a terminal's standard
-// error, a few times a second at most.
+// error, a few times a second at most; when the input's size is known (all
+// its files regular), also the share of it done and the time left at the
+// rate so far.
 class progress_line {
 public:
   explicit progress_line(bool wanted)
       : shown_(wanted && isatty(2) == 1), started_(seconds_now()) {}
 
-  void update(long long positions, bool last) {
+  // The bytes of input the run reads, or -1 when not known.
+  void set_total(long long bytes) { total_ = bytes; }
+
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two counts
+  void update(long long positions, long long bytes_done, bool last) {
     if (!shown_) {
       return;
     }
@@ -214,6 +250,19 @@ public:
                                       static_cast<double>(positions) / elapsed)
                                 : 0);
     line.put(" a second");
+    if (total_ > 0 && bytes_done > 0) {
+      long long const done = std::min(bytes_done, total_);
+      line.put(", ");
+      line.put_number(done * 100 / total_);
+      line.put("% done");
+      if (!last && done < total_) {
+        line.put(", ");
+        put_duration(elapsed * static_cast<double>(total_ - done) /
+                         static_cast<double>(done),
+                     line);
+        line.put(" left");
+      }
+    }
     line.put(last ? "\n" : "\033[K");
     static_cast<void>(write_all(2, line.text()));
   }
@@ -222,6 +271,7 @@ private:
   bool shown_;
   double started_;
   double shown_at_ = 0;
+  long long total_ = -1;
 };
 
 // A queue of slot numbers in a fixed ring.
@@ -263,15 +313,45 @@ public:
     for (std::size_t slot = 0; slot < slot_count_; ++slot) {
       free_.push(slot);
     }
+    // Each thread's proof-game table, taken here, before any line is read,
+    // so that a lack of memory is known up front: fewer jobs then run, as
+    // many as have a table, and none means no run at all.
+    if (request.proof.prove) {
+      for (int job = 0; job < jobs; ++job) {
+        void* const table = std::malloc(sizeof(proof_game_table));
+        if (table == nullptr) {
+          break;
+        }
+        tables_[table_count_++] = static_cast<proof_game_table*>(table);
+      }
+      if (table_count_ < static_cast<std::size_t>(jobs)) {
+        tables_lacking_ = jobs - static_cast<int>(table_count_);
+        jobs = static_cast<int>(table_count_);
+      }
+    }
     if (jobs > 1) {
+      pthread_attr_t attributes{};
+      pthread_attr_init(&attributes);
+      // A stack of its own size, not the process's limit: a thread's
+      // default is taken from ulimit -s, which may be far too small for
+      // the analysis, or needlessly large.
+      pthread_attr_setstacksize(&attributes, thread_stack_bytes);
       for (int worker = 0; worker < jobs; ++worker) {
-        if (pthread_create(&workers_[worker_count_], nullptr, &start_worker,
+        if (pthread_create(&workers_[worker_count_], &attributes, &start_worker,
                            this) != 0) {
           break; // fewer threads still finish the work
         }
         ++worker_count_;
       }
+      pthread_attr_destroy(&attributes);
     }
+  }
+
+  // With --prove: how many jobs found no memory for their table (and do
+  // not run); when that is every one, nothing can run.
+  [[nodiscard]] int tables_lacking() const { return tables_lacking_; }
+  [[nodiscard]] bool runnable() const {
+    return tables_lacking_ == 0 || table_count_ != 0;
   }
 
   batch_pipeline(batch_pipeline const&) = delete;
@@ -287,6 +367,9 @@ public:
     pthread_cond_destroy(&work_done_);
     pthread_cond_destroy(&work_ready_);
     pthread_mutex_destroy(&mutex_);
+    for (std::size_t table = 0; table < table_count_; ++table) {
+      std::free(tables_[table]);
+    }
   }
 
   // The chunk to fill next, for lines of file.
@@ -301,15 +384,22 @@ public:
     return slots_[current_];
   }
 
+  // The run's input taken so far, in bytes, for the progress line; set
+  // before each chunk is submitted, not at each line.
+  void mark_taken(long long bytes) { consumed_ = bytes; }
+  [[nodiscard]] long long taken() const { return consumed_; }
+  void set_total(long long bytes) { progress_.set_total(bytes); }
+
   void submit() {
     if (current_ == none) {
       return;
     }
     std::size_t const slot = current_;
     current_ = none;
+    slots_[slot].input_end = consumed_;
     in_order_.push(slot);
     if (worker_count_ == 0) {
-      slots_[slot].process_all(request_);
+      slots_[slot].process_all(request_, tables_[0]);
       write_oldest();
       return;
     }
@@ -332,12 +422,12 @@ public:
     while (!in_order_.empty() && !failed_) {
       write_oldest();
     }
-    progress_.update(positions_, true);
+    progress_.update(positions_, consumed_, true);
     return !failed_;
   }
 
   [[nodiscard]] bool failed() const { return failed_; }
-  [[nodiscard]] bool had_errors() const { return had_errors_; }
+  [[nodiscard]] verdict_set verdicts() const { return worst_; }
 
   void stop() {
     pthread_mutex_lock(&mutex_);
@@ -365,12 +455,12 @@ private:
     byte_store lines_done;
     // Lines of one game come in turn, and mostly to one worker.
     search_memory memory;
-    proof_table_holder const table(request_.proof.prove);
     batch_request request = request_;
     request.analysis.memory = &memory;
-    request.proof_table = table.table();
     pthread_mutex_lock(&mutex_);
-    worker_range& own = ranges_[started_++];
+    std::size_t const index = started_++;
+    worker_range& own = ranges_[index];
+    request.proof_table = tables_[index];
     for (;;) {
       bool more = false;
       double retry_at = 0;
@@ -400,10 +490,10 @@ private:
       bool const taken_over = own.first != 0;
       byte_store& out = taken_over ? lines_done : into.output;
       lines_done.clear();
-      bool read = true;
+      verdict_set read = 0;
       std::size_t line = 0;
       while (own.take_next(line)) {
-        read = into.process(line, line + 1, request, out) && read;
+        read |= into.process(line, line + 1, request, out);
       }
 
       pthread_mutex_lock(&mutex_);
@@ -417,7 +507,7 @@ private:
       } else {
         into.pieces[0] = {0, into.output.size(), own.end, false};
       }
-      into.had_errors = into.had_errors || !read;
+      into.worst |= read;
       into.finished += own.end - own.first;
       if (into.finished == into.lines.size()) {
         pthread_cond_signal(&work_done_);
@@ -498,9 +588,9 @@ private:
     if (!failed_ && !write_pieces(written)) {
       failed_ = true;
     }
-    had_errors_ = had_errors_ || written.had_errors;
+    worst_ |= written.worst;
     positions_ += static_cast<long long>(written.lines.size());
-    progress_.update(positions_, false);
+    progress_.update(positions_, written.input_end, false);
     free_.push(slot);
   }
 
@@ -551,6 +641,9 @@ private:
   std::array<pthread_t, most_jobs> workers_{};
   std::array<worker_range, most_jobs> ranges_{}; // each under its mutex
   std::array<iovec, chunk_lines> gathered_{};
+  std::array<proof_game_table*, most_jobs> tables_{}; // null without --prove
+  std::size_t table_count_ = 0;
+  int tables_lacking_ = 0;
   slot_ring free_;
   slot_ring in_order_;
   slot_ring todo_; // chunks with lines nobody took yet, under mutex_
@@ -563,11 +656,12 @@ private:
   std::size_t worker_count_ = 0;
   std::size_t started_ = 0; // workers that have a range, under mutex_
   long long positions_ = 0;
+  long long consumed_ = 0;
   batch_request request_;
   bool closing_ = false;       // under mutex_
   bool all_submitted_ = false; // under mutex_
   bool failed_ = false;
-  bool had_errors_ = false;
+  verdict_set worst_ = 0;
 };
 
 // "cannot read NAME: it ended after 1000 of its 2000 bytes".
@@ -599,6 +693,7 @@ bool read_file(batch_file const& file, std::string_view json_name,
     expected = offset < 0 ? -1 : kind.st_size - offset;
   }
   line_reader reader(file.descriptor);
+  long long const before = pipeline.taken(); // by the files before it
   long long number = 0;
   std::string_view line;
   for (;;) {
@@ -626,12 +721,15 @@ bool read_file(batch_file const& file, std::string_view json_name,
     filling.lines.push_back(
         {offset, too_long ? 0 : line.size(), number, too_long});
     if (filling.full()) {
+      pipeline.mark_taken(before +
+                          static_cast<long long>(reader.bytes_taken()));
       pipeline.submit();
     }
     if (pipeline.failed()) {
       return true;
     }
   }
+  pipeline.mark_taken(before + static_cast<long long>(reader.bytes_taken()));
   pipeline.submit();
   if (expected >= 0 &&
       reader.bytes_read() < static_cast<std::size_t>(expected)) {
@@ -641,6 +739,37 @@ bool read_file(batch_file const& file, std::string_view json_name,
     return false;
   }
   return true;
+}
+
+// With --prove, memory for fewer tables than jobs: the run goes on with
+// as many jobs as have one, and says so, since it runs slower than asked.
+void report_fewer_jobs(int jobs, int lacking) {
+  std::array<char, 160> storage{};
+  text_buffer message(storage.data(), storage.size());
+  message.put("--prove: no memory for ");
+  message.put_number(lacking);
+  message.put(" of the ");
+  message.put_number(jobs);
+  message.put(" proof-game tables; running ");
+  message.put_number(jobs - lacking);
+  message.put(jobs - lacking == 1 ? " job" : " jobs");
+  static_cast<void>(refuse({message.text()}));
+}
+
+// The bytes left to read in all the files, or -1 when one of them is not a
+// regular file (or a FIFO not opened yet): its size is not known.
+long long input_size(plain_store<batch_file> const& files) {
+  long long total = 0;
+  for (batch_file const& file : files) {
+    struct stat kind {};
+    if (file.descriptor < 0 || ::fstat(file.descriptor, &kind) != 0 ||
+        !S_ISREG(kind.st_mode)) {
+      return -1;
+    }
+    off_t const offset = ::lseek(file.descriptor, 0, SEEK_CUR);
+    total += static_cast<long long>(kind.st_size - (offset < 0 ? 0 : offset));
+  }
+  return total;
 }
 
 int online_jobs() {
@@ -653,19 +782,30 @@ int online_jobs() {
 int read_files(plain_store<batch_file>& files, batch_options const& options,
                batch_request const& request) {
   bool const named = files.size() > 1;
-  bool written = true;
-  if (options.format == batch_format::tsv) {
-    written =
-        write_all(1, tsv_header(named, options.keys, request.proof.prove));
-  }
   // Large (a slot per possible job), so on the heap, not the stack.
   void* const memory = std::malloc(sizeof(batch_pipeline));
   if (memory == nullptr) {
     std::abort();
   }
-  batch_pipeline& pipeline = *new (memory) batch_pipeline(
-      request, options.jobs == 0 ? online_jobs() : options.jobs,
-      options.progress);
+  int const pipeline_jobs = options.jobs == 0 ? online_jobs() : options.jobs;
+  batch_pipeline& pipeline =
+      *new (memory) batch_pipeline(request, pipeline_jobs, options.progress);
+  if (!pipeline.runnable()) {
+    pipeline.~batch_pipeline();
+    std::free(memory);
+    return refuse_proof_table(pipeline_jobs);
+  }
+  if (pipeline.tables_lacking() != 0) {
+    report_fewer_jobs(pipeline_jobs, pipeline.tables_lacking());
+  }
+  if (options.progress) {
+    pipeline.set_total(input_size(files));
+  }
+  bool written = true;
+  if (options.format == batch_format::tsv) {
+    written =
+        write_all(1, tsv_header(named, options.keys, request.proof.prove));
+  }
   int status = 0;
   bool read = true;
   for (std::size_t index = 0; index < files.size() && read; ++index) {
@@ -685,7 +825,7 @@ int read_files(plain_store<batch_file>& files, batch_options const& options,
   }
   // A failed read has written what came before it already.
   written = (read ? pipeline.finish() : !pipeline.failed()) && written;
-  bool const had_errors = pipeline.had_errors();
+  line_verdict const worst = worst_in(pipeline.verdicts());
   pipeline.~batch_pipeline();
   std::free(memory);
   if (!read) {
@@ -694,7 +834,10 @@ int read_files(plain_store<batch_file>& files, batch_options const& options,
   if (!written) {
     return fail_to_write();
   }
-  return had_errors ? 1 : 0;
+  if (options.verdict_status) {
+    return static_cast<int>(worst);
+  }
+  return worst == line_verdict::not_a_fen ? 1 : 0;
 }
 
 } // namespace
@@ -714,9 +857,9 @@ int run_batch(batch_options const& options, analysis_settings const& analysis,
                         files, status)) {
     return status;
   }
-  status =
-      read_files(files, options,
-                 batch_request{options.format, analysis, options.keys, proof});
+  status = read_files(files, options,
+                      batch_request{options.format, analysis, options.keys,
+                                    proof, nullptr, options.explain});
   close_batch_files(files);
   return status;
 }

@@ -23,8 +23,9 @@ constexpr std::string_view name_of(man_kind kind) {
   return names[kind];
 }
 
-// "Ng1-f3", "Bc4xf7 (a pawn)", "e5xd6 e.p.", "e7-e8=Q", "O-O".
-void put_move(retraction const& move, text_buffer& out) {
+} // namespace
+
+void write_move(retraction const& move, text_buffer& out) {
   if (move.kind == retraction_kind::castling) {
     out.put(board_file(move.to) == 6 ? "O-O" : "O-O-O");
     return;
@@ -52,16 +53,44 @@ void put_move(retraction const& move, text_buffer& out) {
   }
 }
 
+bool write_last_move_words(position_explanation const& explanation,
+                           text_buffer& out) {
+  switch (explanation.last_move) {
+  case last_move_outcome::none:
+    out.put("none: every move taken back leaves the side to move in check, "
+            "or an impossible position");
+    return true;
+  case last_move_outcome::settled:
+    out.put("not taken back: the checks above already prove the position "
+            "impossible");
+    return true;
+  case last_move_outcome::refuted:
+    out.put(explanation.move_count == 0
+                ? "none: no move can be taken back"
+                : "none: each move taken back leads from an impossible "
+                  "position");
+    return true;
+  case last_move_outcome::listed:
+    if (explanation.move_count == 0) {
+      out.put("none");
+      return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+namespace {
+
+void put_move(retraction const& move, text_buffer& out) {
+  write_move(move, out);
+}
+
 // Each move taken back, and the codes of the reasons its earlier position
 // is impossible: "Bc4xf7 (a pawn): before it, capture-sequence".
 void write_refuted_moves(position_explanation const& explanation,
                          text_buffer& out) {
   int const count = explanation.move_count;
-  if (count == 0) {
-    out.put("  none: no move can be taken back\n");
-    return;
-  }
-  out.put("  none: each move taken back leads from an impossible position\n");
   for (int index = 0; index < count && index < most_listed_moves; ++index) {
     out.put("  ");
     put_move(explanation.moves[at(index)], out);
@@ -89,26 +118,18 @@ void write_refuted_moves(position_explanation const& explanation,
 void write_last_move_explanation(position_explanation const& explanation,
                                  text_buffer& out) {
   out.put("\nlast moves\n");
-  switch (explanation.last_move) {
-  case last_move_outcome::none:
-    out.put("  none: every move taken back leaves the side to move in check, "
-            "or an impossible position\n");
+  std::array<char, 128> storage{};
+  text_buffer words(storage.data(), storage.size());
+  if (write_last_move_words(explanation, words)) {
+    out.put("  ");
+    out.put(words.text());
+    out.put('\n');
+    if (explanation.last_move == last_move_outcome::refuted) {
+      write_refuted_moves(explanation, out);
+    }
     return;
-  case last_move_outcome::settled:
-    out.put("  not taken back: the checks above already prove the position "
-            "impossible\n");
-    return;
-  case last_move_outcome::refuted:
-    write_refuted_moves(explanation, out);
-    return;
-  case last_move_outcome::listed:
-    break;
   }
   int const count = explanation.move_count;
-  if (count == 0) {
-    out.put("  none\n");
-    return;
-  }
   for (int index = 0; index < count && index < most_listed_moves; ++index) {
     out.put("  ");
     put_move(explanation.moves[at(index)], out);

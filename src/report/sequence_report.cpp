@@ -1,6 +1,7 @@
 #include "report/sequence_report.hpp"
 
 #include "capture_model/capture_model.hpp"
+#include "core/table_index.hpp"
 #include "report/square_names.hpp"
 
 #include <algorithm>
@@ -41,19 +42,12 @@ constexpr std::string_view plural_name(piece_class kind) {
   return names_of_classes[static_cast<std::size_t>(kind)].many;
 }
 
-// "e: PpP": a file's pawns from rank 1 upward, "-" for none.
+// "e: PpP".
 void put_file(model_files const& files, int file, text_buffer& out) {
-  unsigned const code = files[file];
   out.put("  ");
   out.put(file_letter(file));
   out.put(": ");
-  int const length = file_code::length(code);
-  if (length == 0) {
-    out.put('-');
-  }
-  for (int place = 0; place < length; ++place) {
-    out.put(file_code::colour_at(code, place) != 0 ? 'p' : 'P');
-  }
+  write_file_pawns(files, file, out);
 }
 
 // "a queen"; every class name starts with a consonant.
@@ -67,9 +61,36 @@ void put_last_rank(colour side, int file, text_buffer& out) {
   out.put(side == colour::white ? '8' : '1');
 }
 
-// One step, and the files it changed as they are after it.
-void put_step(capture_step const& step, capture_state& state,
-              text_buffer& out) {
+} // namespace
+
+std::string_view piece_class_name(piece_class kind) {
+  return class_name(kind);
+}
+
+void write_file_pawns(model_files const& files, int file, text_buffer& out) {
+  unsigned const code = files[file];
+  int const length = file_code::length(code);
+  if (length == 0) {
+    out.put('-');
+  }
+  for (int place = 0; place < length; ++place) {
+    out.put(file_code::colour_at(code, place) != 0 ? 'p' : 'P');
+  }
+}
+
+int changed_files(capture_step const& step, std::array<int, 2>& files) {
+  bool const two_files = step.kind == step_kind::pawn_takes_pawn ||
+                         step.kind == step_kind::pawn_takes_piece;
+  int const first = two_files && step.to < step.from ? step.to : step.from;
+  files[0] = first;
+  if (!two_files) {
+    return 1;
+  }
+  files[1] = first == step.to ? step.from : step.to;
+  return 2;
+}
+
+void write_step_words(capture_step const& step, text_buffer& out) {
   out.put(side_name(step.side));
   switch (step.kind) {
   case step_kind::pawn_takes_pawn:
@@ -110,30 +131,35 @@ void put_step(capture_step const& step, capture_state& state,
     put_a(step.promoted, out);
     break;
   }
+}
+
+namespace {
+
+// One step, and the files it changed as they are after it.
+void put_step(capture_step const& step, capture_state& state,
+              text_buffer& out) {
+  write_step_words(step, out);
   out.put(';');
   apply_step(state, step);
-  bool const two_files = step.kind == step_kind::pawn_takes_pawn ||
-                         step.kind == step_kind::pawn_takes_piece;
-  int const first = two_files && step.to < step.from ? step.to : step.from;
-  put_file(state.files, first, out);
-  if (two_files) {
-    int const second = first == step.to ? step.from : step.to;
-    put_file(state.files, second, out);
+  std::array<int, 2> files{};
+  int const count = changed_files(step, files);
+  for (int index = 0; index < count; ++index) {
+    put_file(state.files, files[static_cast<std::size_t>(index)], out);
   }
   out.put('\n');
 }
 
-// "white takes a queen and 2 rooks with pieces".
-void put_piece_captures(
+} // namespace
+
+bool write_piece_captures(
     colour side, std::array<std::uint8_t, piece_class_count> const& taken,
     text_buffer& out) {
   auto const kinds = static_cast<int>(
       std::count_if(taken.begin(), taken.end(),
                     [](std::uint8_t count) { return count > 0; }));
   if (kinds == 0) {
-    return;
+    return false;
   }
-  out.put("  then ");
   out.put(side_name(side));
   out.put(" takes ");
   int written = 0;
@@ -155,13 +181,50 @@ void put_piece_captures(
     }
     ++written;
   }
-  out.put(" with pieces\n");
+  out.put(" with pieces");
+  return true;
 }
 
-void put_sequence(capture_sequence const& sequence, text_buffer& out) {
+bool write_search_words(position_analysis const& analysis,
+                        position_evidence const& evidence, text_buffer& out) {
+  switch (evidence.search) {
+  case search_outcome::none:
+    out.put("none: every sequence of captures and promotions from the start "
+            "was tried, in ");
+    out.put_number(analysis.search_nodes);
+    out.put(analysis.search_nodes == 1 ? " state" : " states");
+    out.put(", and none ends in these pawn files and pieces");
+    return true;
+  case search_outcome::undecided:
+    out.put("undecided: the search stopped after ");
+    out.put_number(analysis.search_nodes);
+    out.put(" states without finding one or ruling one out");
+    return true;
+  case search_outcome::settled:
+    // The last move is judged before the search, and printed after it.
+    out.put(analysis.reasons == reason_bit(reason::no_last_move)
+                ? "not searched: no move can have been made last (below)"
+                : "not searched: the checks above already prove the "
+                  "position impossible");
+    return true;
+  case search_outcome::left_out:
+    out.put("not searched: the capture search was left out");
+    return true;
+  case search_outcome::found:
+    break;
+  }
+  return false;
+}
+
+namespace {
+
+// The steps of a sequence, one a line, then what pieces took; the first
+// step's indent is the caller's where indent_first is false.
+void put_sequence(capture_sequence const& sequence, bool indent_first,
+                  text_buffer& out) {
   capture_state state = start_capture_state;
   for (int step = 0; step < sequence.count; ++step) {
-    out.put("  ");
+    out.put(step == 0 && !indent_first ? "" : "  ");
     if (step + 1 < 10) {
       out.put(' ');
     }
@@ -169,8 +232,15 @@ void put_sequence(capture_sequence const& sequence, text_buffer& out) {
     out.put(". ");
     put_step(sequence.steps[static_cast<std::size_t>(step)], state, out);
   }
-  put_piece_captures(colour::white, sequence.by_pieces[0], out);
-  put_piece_captures(colour::black, sequence.by_pieces[1], out);
+  for (colour const side : both_colours) {
+    std::array<char, 256> storage{};
+    text_buffer words(storage.data(), storage.size());
+    if (write_piece_captures(side, entry_of(sequence.by_pieces, side), words)) {
+      out.put("  then ");
+      out.put(words.text());
+      out.put('\n');
+    }
+  }
 }
 
 // The sequences none of whose ranks fit: how many, and the first of them
@@ -185,7 +255,7 @@ void write_unfit(position_evidence const& evidence,
   out.put_number(evidence.ranks.nodes);
   out.put(evidence.ranks.nodes == 1 ? " state" : " states");
   out.put(", the pawns of each unable to keep their ranks; the first:\n");
-  put_sequence(unfit, out);
+  put_sequence(unfit, true, out);
   rank_conflict const& clash = explanation.clash;
   if (!clash.ranks_fail) {
     return;
@@ -214,38 +284,16 @@ void write_capture_explanation(position_analysis const& analysis,
                                position_evidence const& evidence,
                                position_explanation const& explanation,
                                text_buffer& out) {
-  out.put("\ncapture sequence\n");
-  switch (evidence.search) {
-  case search_outcome::none:
-    out.put("  none: every sequence of captures and promotions from the start "
-            "was tried, in ");
-    out.put_number(analysis.search_nodes);
-    out.put(analysis.search_nodes == 1 ? " state" : " states");
-    out.put(", and none ends in these pawn files and pieces\n");
+  out.put("\ncapture sequence\n  ");
+  if (write_search_words(analysis, evidence, out)) {
+    out.put('\n');
     return;
-  case search_outcome::undecided:
-    out.put("  undecided: the search stopped after ");
-    out.put_number(analysis.search_nodes);
-    out.put(" states without finding one or ruling one out\n");
-    return;
-  case search_outcome::settled:
-    // The last move is judged before the search, and printed after it.
-    out.put(analysis.reasons == reason_bit(reason::no_last_move)
-                ? "  not searched: no move can have been made last (below)\n"
-                : "  not searched: the checks above already prove the "
-                  "position impossible\n");
-    return;
-  case search_outcome::left_out:
-    out.put("  not searched: the capture search was left out\n");
-    return;
-  case search_outcome::found:
-    break;
   }
   capture_sequence const& sequence = explanation.sequence;
   if (sequence.count == 0) {
-    out.put("  none needed: nothing has been captured or promoted\n");
+    out.put("none needed: nothing has been captured or promoted\n");
   }
-  put_sequence(sequence, out);
+  put_sequence(sequence, false, out);
   if (analysis.has(reason::capture_ranks)) {
     write_unfit(evidence, explanation, out);
   }

@@ -71,7 +71,10 @@ extern "C" char const* wendle_report(char const* fen, int flags,
     describe_fen_error(reading.error, message);
     return refused(message.text(), json, out);
   }
-  write_fen_report(reading, {request.fen.json, request.fen.explain},
-                   request.analysis, request.proof, out);
+  if (write_fen_report(reading, {request.fen.json, request.fen.explain},
+                       request.analysis, request.proof, out)
+          .table_lacking) {
+    return refused("no memory for the proof-game table", json, out);
+  }
   return finished(out);
 }

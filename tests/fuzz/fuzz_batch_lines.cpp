@@ -64,8 +64,8 @@ void try_line(batch_input const& input) {
     for (batch_format const format : {batch_format::tsv, batch_format::json}) {
       for (std::string_view const name : {std::string_view(), file}) {
         text_buffer out(storage.data(), storage.size());
-        check(!write_batch_line(input, name, {.format = format, .keys = true},
-                                out));
+        check(write_batch_line(input, name, {.format = format, .keys = true},
+                               out) == line_verdict::not_a_fen);
         check(!out.overflowed());
         check_line(out.text(), format == batch_format::tsv);
       }

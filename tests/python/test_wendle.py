@@ -32,7 +32,17 @@ SEARCH_OPTIONS = [
     ({"search_limit": 1}, ["--search-limit", "1"]),
     ({"search_limit": 1, "retractions": False, "capture_search": True},
      ["--search-limit", "1", "--no-retractions"]),
+    ({"always_search": True}, ["--always-search"]),
+    ({"always_search": False, "retractions": False}, ["--no-retractions"]),
 ]
+
+# Each function's switches: True or False alone.
+SWITCHES = {
+    "analyse": ["capture_search", "retractions", "always_search", "explain"],
+    "analyse_many": ["capture_search", "retractions", "always_search"],
+    "verdicts": ["capture_search", "retractions", "always_search"],
+    "prove": ["capture_search", "retractions", "always_search"],
+}
 
 
 def verdict_cases():
@@ -112,6 +122,45 @@ class AnalyseTest(unittest.TestCase):
                 expected = [program_json(fen, options) for fen in fens]
                 self.assertEqual([wendle.analyse(fen, **keywords) for fen in fens], expected)
                 self.assertEqual(list(wendle.analyse_many(fens, jobs=2, **keywords)), expected)
+
+    def test_explain_gives_the_programs_explanation(self):
+        cases = [(fen, []) for _, fen, _ in verdict_cases()] + [
+            ("rnbqk1n1/p1p3p1/3p1p2/6N1/pP2pP2/N1PP4/R3P3/2BK1B2 w q -", []),
+            ("rnbqkbnr/5ppp/qqqq4/8/8/3QQ3/PPP5/R1BQKB2 b - - 0 1",
+             ["--search-limit", "1000"]),
+            ("rnbq1bnr/pppp1ppp/8/8/4P3/3kp3/PPPP1PPP/RNBQKBNR b KQ - 0 1", []),
+        ]
+        keywords = {(): {}, ("--search-limit", "1000"): {"search_limit": 1000}}
+        for fen, options in cases:
+            with self.subTest(fen=fen):
+                given = keywords[tuple(options)]
+                explained = wendle.analyse(fen, explain=True, **given)
+                self.assertEqual(explained, program_json(fen, ["--explain", *options]))
+                del explained["explanation"]
+                self.assertEqual(explained, wendle.analyse(fen, **given))
+        sentences = wendle.analyse("4k3/8/8/8/P7/PPPPPPPP/8/4K3 w - -", explain=True)
+        self.assertEqual(
+            [(r["code"], r.get("side")) for r in sentences["explanation"]["reasons"]],
+            [("promotions", "white"), ("pawn-structure", "white")])
+        self.assertNotIn("explanation", wendle.analyse("8/8/8/8/8/8/8/K6k", explain=False))
+
+    def test_switches_take_bools_alone(self):
+        fen = "8/8/8/8/8/8/8/K6k"
+        for name, switches in SWITCHES.items():
+            function = getattr(wendle, name)
+            call = (lambda f: (lambda **k: f(fen, **k))) if name in ("analyse", "prove") \
+                else (lambda f: (lambda **k: list(f([fen], jobs=1, **k))))
+            call = call(function)
+            for switch in switches:
+                for value in ("false", "", 0, 1, None, 1.0):
+                    with self.subTest(function=name, switch=switch, value=value):
+                        with self.assertRaises(TypeError) as raised:
+                            call(**{switch: value})
+                        self.assertEqual(
+                            str(raised.exception),
+                            f"{name}: {switch} must be a bool, not {type(value).__name__}")
+                for value in (True, False):
+                    call(**{switch: value})
 
     def test_blanks_and_line_ends_after_the_fen_are_read_as_batch_reads_them(self):
         fen = "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w - - 0 1"
@@ -229,6 +278,50 @@ class AnalyseTest(unittest.TestCase):
             with self.subTest(thing=repr(thing)):
                 with self.assertRaises(wendle.FenError):
                     wendle.analyse(thing)
+
+
+class ProveTest(unittest.TestCase):
+    def test_the_programs_verdict_and_game(self):
+        cases = [
+            # A game; an impossible position, not searched; a limit that
+            # stops the search; a bad castling right.
+            ("rnbqkbnr/ppp1pppp/8/3P4/8/8/PPPP1PPP/RNBQKBNR b KQkq -", 20000000),
+            ("r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1 b kq -", 20000000),
+            ("rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w", 20000000),
+            ("4k3/8/8/8/8/8/8/4K3 w - -", 100),
+        ]
+        for fen, limit in cases:
+            with self.subTest(fen=fen):
+                proved = wendle.prove(fen, limit=limit)
+                self.assertEqual(proved, program_json(
+                    fen, ["--prove", "--proof-limit", str(limit)]))
+                self.assertEqual(proved["legal"], proved["proof_game"] is not None)
+        self.assertTrue(wendle.prove(cases[0][0])["legal"])
+
+    def test_the_limit_is_checked_as_the_search_limit_is(self):
+        fen = "4k3/8/8/8/8/8/8/4K3 w - -"
+        for limit, error in ((0, ValueError), (10 ** 12 + 1, ValueError),
+                             (True, TypeError), ("5", TypeError)):
+            with self.subTest(limit=limit):
+                with self.assertRaises(error) as raised:
+                    wendle.prove(fen, limit=limit)
+                self.assertIn("prove: limit must be", str(raised.exception))
+        with self.assertRaises(wendle.FenError):
+            wendle.prove("8/8")
+
+
+class ReasonsTest(unittest.TestCase):
+    def test_every_reason_in_the_reports_order_with_its_sentence(self):
+        codes = list(wendle.REASONS)
+        flags = [member for name, member in wendle.Verdict.__members__.items()
+                 if name not in ("POSSIBLE", "UNDECIDED", "ERROR", "IMPOSSIBLE")]
+        self.assertEqual([code.upper().replace("-", "_") for code in codes],
+                         [flag.name for flag in sorted(flags)])
+        for code, sentence in wendle.REASONS.items():
+            self.assertTrue(sentence and sentence[0].islower(), code)
+        self.assertEqual(wendle.REASONS["pawn-captures"],
+                         "a colour's pawns need more captures than the other "
+                         "colour has men missing")
 
 
 class AnalyseManyTest(unittest.TestCase):
@@ -480,7 +573,7 @@ class TypeStubTest(unittest.TestCase):
     def test_the_functions_have_the_stub_signatures_and_docstrings(self):
         functions = [node for node in stub_tree().body if isinstance(node, ast.FunctionDef)]
         self.assertEqual({node.name for node in functions},
-                         {"analyse", "analyse_many", "verdicts"})
+                         {"analyse", "analyse_many", "prove", "verdicts"})
         kinds = {"posonlyargs": inspect.Parameter.POSITIONAL_ONLY,
                  "args": inspect.Parameter.POSITIONAL_OR_KEYWORD,
                  "kwonlyargs": inspect.Parameter.KEYWORD_ONLY}
@@ -541,6 +634,35 @@ class ProgramFormTest(unittest.TestCase):
                     self.assertEqual((module.returncode, module.stdout, module.stderr),
                                      (program.returncode, program.stdout, program.stderr))
                     self.assertIn(module.returncode, (1, 255))
+
+    def test_the_fen_form_and_the_modules_own_help(self):
+        fen = "rnbqkbnr/ppppp1pp/8/8/8/6p1/PPPPPPPP/RNBQKBNR w"
+        cases = [
+            ["--fen", fen],
+            ["--fen", fen, "--json", "--explain"],
+            ["--fen=" + fen, "--exit-status"],
+            ["--fen", fen, "--batch"],
+            ["--batch", "--format=json", "/dev/null"],
+        ]
+        for arguments in cases:
+            with self.subTest(arguments=arguments):
+                module = subprocess.run([sys.executable, "-m", "wendle", *arguments],
+                                        capture_output=True, text=True, check=False)
+                program = subprocess.run([PROGRAM, *arguments], capture_output=True,
+                                         text=True, check=False)
+                self.assertEqual((module.returncode, module.stdout, module.stderr),
+                                 (program.returncode, program.stdout, program.stderr))
+        for arguments in (["--help"], ["-h", "positions.fen"], ["--jobs", "2", "--help"]):
+            with self.subTest(arguments=arguments):
+                module = subprocess.run([sys.executable, "-m", "wendle", *arguments],
+                                        capture_output=True, text=True, check=True)
+                self.assertTrue(module.stdout.startswith("usage: python -m wendle "))
+                # Not the forms the module does not take.
+                self.assertNotIn("SQUARE", module.stdout)
+                self.assertIn("--exit-status", module.stdout)
+        version = subprocess.run([sys.executable, "-m", "wendle", "--version"],
+                                 capture_output=True, text=True, check=True)
+        self.assertEqual(version.stdout, f"wendle {wendle.__version__}\n")
 
 
 if __name__ == "__main__":

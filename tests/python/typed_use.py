@@ -51,6 +51,22 @@ def limited() -> Callable[[str], wendle.Verdict]:
     return functools.partial(first)
 
 
+def explained(fen: str) -> list[str]:
+    result = wendle.analyse(fen, explain=True, always_search=True)
+    explanation = result.get("explanation")
+    if explanation is None:
+        return []
+    moves = explanation["last_moves"].get("moves", [])
+    return [reason["sentence"] for reason in explanation["reasons"]] + \
+        [explanation["capture_sequence"]["outcome"]] + [str(move["move"]) for move in moves]
+
+
+def proved(fen: str) -> Optional[str]:
+    result = wendle.prove(fen, limit=100000, search_limit=1000, always_search=False)
+    sentence = wendle.REASONS.get("kings", "")
+    return result["proof_game"] if result["legal"] else sentence
+
+
 def misuses() -> None:
     wendle.analyse(42)  # type: ignore[arg-type]
     wendle.analyse("8/8", depth=3)  # type: ignore[call-arg]
@@ -61,4 +77,10 @@ def misuses() -> None:
     wendle.analyse("8/8")["colour"]  # type: ignore[typeddict-item]
     verdict: str = next(wendle.verdicts(["8/8"]))  # type: ignore[assignment]
     wendle.Verdict.PAWN_CAPTURE  # type: ignore[attr-defined]
+    wendle.analyse("8/8", explain="yes")  # type: ignore[arg-type]
+    wendle.prove("8/8", limit="5")  # type: ignore[arg-type]
+    wendle.prove("8/8", explain=True)  # type: ignore[call-arg]
+    game: int = wendle.prove("8/8")["proof_game"]  # type: ignore[assignment]
+    wendle.analyse_many(["8/8"], explain=True)  # type: ignore[call-arg]
+    print(game)
     print(pawns, verdict)
