@@ -18,6 +18,11 @@ public:
   // Whether no continuation of the state reaches the goal. cheap_only
   // leaves out the column bound, the costly one; slack() is then 0.
   [[nodiscard]] bool hopeless(search_state const& state, bool cheap_only);
+  // Whether every pawn capture of side from one file onto another leaves a
+  // state that no continuation takes to the goal, whatever it takes and
+  // wherever on the files the pawns are.
+  [[nodiscard]] bool move_hopeless(search_state const& state, int side,
+                                   int from, int into) const;
   // How loosely the column bound held the last state it passed.
   [[nodiscard]] int slack() const { return slack_; }
 

@@ -1,9 +1,12 @@
-// The capture search's memory across positions.
+// The capture search's memory across positions and within one search.
 
 #include "capture_search/search_memory.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 namespace wendle {
@@ -77,6 +80,192 @@ void remember(search_memory& memory, memory_key const& key, long limit,
   auto const next = static_cast<std::size_t>(memory.next);
   memory.entries[next] = {key, limit, answer};
   memory.next = (memory.next + 1) % static_cast<int>(memory.entries.size());
+}
+
+namespace {
+
+constexpr std::size_t table_half = std::size_t{1} << 18U;
+
+struct state_table {
+  std::array<memo_entry, 2 * table_half> entries;
+  std::uint64_t next_stamp;
+};
+
+// The thread's table, made zero when first needed and freed when the
+// thread ends; null when there is no memory for it, and the search goes on
+// without. By malloc and a thread key, not operator new and thread_local,
+// which would put the program on the C++ runtime and the dynamic loader.
+pthread_key_t table_key;
+pthread_once_t table_key_made = PTHREAD_ONCE_INIT;
+
+state_table* thread_table() {
+  pthread_once(&table_key_made,
+               [] { pthread_key_create(&table_key, std::free); });
+  auto* table = static_cast<state_table*>(pthread_getspecific(table_key));
+  if (table == nullptr) {
+    table = static_cast<state_table*>(std::malloc(sizeof(state_table)));
+    if (table == nullptr) {
+      return nullptr;
+    }
+    std::memset(table, 0, sizeof(state_table));
+    table->next_stamp = 1;
+    pthread_setspecific(table_key, table);
+  }
+  return table;
+}
+
+// A stamp no entry in the table has: once they run out, the table is
+// cleared and they start again.
+std::uint64_t new_stamp(state_table& table) {
+  if (table.next_stamp == std::uint64_t{1} << stamp_bits) {
+    std::memset(table.entries.data(), 0, sizeof table.entries);
+    table.next_stamp = 1;
+  }
+  return table.next_stamp++;
+}
+
+} // namespace
+
+bool failed_states::open() {
+  state_table* const table = thread_table();
+  if (table == nullptr) {
+    return false;
+  }
+  entries_ = table->entries.data();
+  stamps_ = {new_stamp(*table), new_stamp(*table)};
+  return true;
+}
+
+void failed_states::forget_searched() {
+  if (entries_ != nullptr) {
+    stamps_[0] = new_stamp(*thread_table());
+  }
+}
+
+memo_entry failed_states::stamped(memo_entry const& key) const {
+  std::size_t const half = (key.files >> 63U) != 0 ? 1 : 0;
+  return {key.files, key.pieces | (stamps_[half] << stamp_shift)};
+}
+
+// The slot: the half by the mark, then the top bits of a mix.
+namespace {
+std::size_t slot_of(memo_entry const& key) {
+  std::uint64_t const mixed =
+      key.files * 0x9E3779B97F4A7C15U ^ key.pieces * 0xC2B2AE3D27D4EB4FU;
+  std::size_t const half = (key.files >> 63U) != 0 ? table_half : 0;
+  return half + static_cast<std::size_t>(mixed >> 46U);
+}
+static_assert(table_half == std::size_t{1} << (64U - 46U));
+} // namespace
+
+bool failed_states::holds(memo_entry const& key) const {
+  memo_entry const full = stamped(key);
+  memo_entry const& seen = entries_[slot_of(full)];
+  return seen.files == full.files && seen.pieces == full.pieces;
+}
+
+void failed_states::keep(memo_entry const& key) {
+  memo_entry const full = stamped(key);
+  entries_[slot_of(full)] = full;
+}
+
+namespace {
+
+// The files a step changes: a piece taking a pawn, the pawn's; a
+// promotion, the promoting pawn's only; a pawn's capture, the one it
+// leaves and the one it lands on.
+constexpr std::uint32_t files_changed(capture_step const& step) {
+  switch (step.kind) {
+  case step_kind::piece_takes_pawn:
+    return 1U << step.to;
+  case step_kind::promotion:
+  case step_kind::promotion_capture:
+    return 1U << step.from;
+  default:
+    return (1U << step.from) | (1U << step.to);
+  }
+}
+
+// A step as one number, every field in it, with the files it changes on
+// top: two steps have the same number only when they are the same step.
+constexpr unsigned files_at = 22;
+constexpr std::uint32_t code_of(capture_step const& step) {
+  auto const field = [](auto value, unsigned shift) {
+    return static_cast<std::uint32_t>(value) << shift;
+  };
+  return field(files_changed(step), files_at) | field(step.kind, 19) |
+         field(index_of(step.side), 18) | field(step.from, 15) |
+         field(step.from_place, 12) | field(step.to, 9) | field(step.place, 6) |
+         field(step.taken, 3) | field(step.promoted, 0);
+}
+
+} // namespace
+
+bool hopeless_steps::holds(int depth, capture_step const& step) const {
+  auto const at = static_cast<std::size_t>(depth);
+  if (counts_[at] == 0) {
+    return false;
+  }
+  auto const* const first =
+      codes_->data() + static_cast<std::size_t>(firsts_[at]);
+  return std::binary_search(first, first + counts_[at], code_of(step));
+}
+
+void hopeless_steps::add(int depth, capture_step const& step) {
+  auto const at = static_cast<std::size_t>(depth);
+  int const end = firsts_[at] + counts_[at] + added_[at];
+  if (end < room - reserve) {
+    if (!codes_) {
+      codes_.emplace();
+    }
+    (*codes_)[static_cast<std::size_t>(end)] = code_of(step);
+    ++added_[at];
+  }
+}
+
+void hopeless_steps::settle(int depth) {
+  auto const at = static_cast<std::size_t>(depth);
+  if (added_[at] == 0) {
+    return;
+  }
+  auto* const first = codes_->data() + static_cast<std::size_t>(firsts_[at]);
+  auto* const last = first + counts_[at] + added_[at];
+  std::sort(first, last);
+  counts_[at] = static_cast<int>(std::unique(first, last) - first);
+  added_[at] = 0;
+}
+
+// Why a step passes on: let C be known to lead from state S to a state with
+// no continuation to the goal, and A the step from S to the child, on none
+// of the files C changes. Then C can be made after A as well (where the
+// search makes it there), and S, A, C is the state S, C, A: the two change
+// different files, and add to and take from the counts alike in either
+// order; A can follow C, as C takes no more of A's victims than S, A, C
+// leaves, and no capture but leaves a capture budget that S, A, C still
+// has. A continuation from S, A, C would be one from S, C (by A, then it),
+// and none is; so C leads nowhere from the child either.
+void hopeless_steps::pass_on(int depth, capture_step const& step,
+                             bool inherit) {
+  auto const at = static_cast<std::size_t>(depth);
+  int const first = firsts_[at] + counts_[at];
+  firsts_[at + 1] = first;
+  counts_[at + 1] = 0;
+  added_[at + 1] = 0;
+  if (!inherit || counts_[at] == 0) {
+    return;
+  }
+  std::uint32_t const changed = files_changed(step) << files_at;
+  auto const* const from =
+      codes_->data() + static_cast<std::size_t>(firsts_[at]);
+  auto* const to = codes_->data() + static_cast<std::size_t>(first);
+  int const most = room - reserve - first;
+  int kept = 0;
+  for (int index = 0; index < counts_[at] && kept < most; ++index) {
+    if ((from[index] & changed) == 0) {
+      to[kept++] = from[index];
+    }
+  }
+  counts_[at + 1] = kept;
 }
 
 } // namespace wendle
