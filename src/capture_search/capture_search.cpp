@@ -58,7 +58,10 @@ public:
   // Children known to lead nowhere (hopeless_steps, search_bounds'
   // move_hopeless) are passed over unlooked at; for the complete search,
   // the passes before it keep to the work they have always done.
-  void skip_known(bool active) { skip_known_ = active; }
+  void skip_known(bool active) {
+    skip_known_ = active;
+    failed_.use_whole();
+  }
   // A narrow search tries only steps that bring the files no further from
   // the goal's; it can find a sequence but never rule one out. States
   // searched through fail or not by the steps tried, so they are forgotten
@@ -261,12 +264,11 @@ bool searcher::passed_over(search_state const& state, capture_step const& step,
       step.kind != step_kind::pawn_takes_piece) {
     return false;
   }
-  int const side = index_of(step.side);
-  auto const move = static_cast<std::size_t>(side * 16 + step.from * 2 +
-                                             (step.to > step.from ? 1 : 0));
+  std::size_t const move = static_cast<std::size_t>(index_of(step.side)) * 16 +
+                           std::size_t{step.from} * 2 +
+                           (step.to > step.from ? 1 : 0);
   if (captures_from_[move] == 0) {
-    captures_from_[move] =
-        bounds_.move_hopeless(state, side, step.from, step.to) ? 2 : 1;
+    captures_from_[move] = bounds_.move_hopeless(state, step) ? 2 : 1;
   }
   return captures_from_[move] == 2;
 }

@@ -70,8 +70,9 @@ int least_travel(pawn_file_list const& now, travel_need const& need) {
 // two files have, so the pawns to bring in are the goal's less those, as
 // hopeless counts them. Each child that fails them is ruled out by
 // hopeless, so none is lost.
-bool search_bounds::move_hopeless(search_state const& state, int side, int from,
-                                  int into) const {
+bool search_bounds::move_hopeless(search_state const& state,
+                                  capture_step const& capture) const {
+  int const side = index_of(capture.side);
   auto const index = static_cast<std::size_t>(side);
   int const budget = state.budget[index] - 1;
   if (budget < 0) {
@@ -83,8 +84,8 @@ bool search_bounds::move_hopeless(search_state const& state, int side, int from,
         file_code::pawn_counts[state.files[file]];
     counts[file] = side == 0 ? count.whites : count.blacks;
   }
-  counts[static_cast<std::size_t>(from)]--;
-  counts[static_cast<std::size_t>(into)]++;
+  counts[capture.from]--;
+  counts[capture.to]++;
   unsigned files = 0;
   pawn_file_list now;
   for (std::size_t file = 0; file < 8; ++file) {

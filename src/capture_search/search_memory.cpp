@@ -84,11 +84,14 @@ void remember(search_memory& memory, memory_key const& key, long limit,
 
 namespace {
 
-constexpr std::size_t table_half = std::size_t{1} << 18U;
+constexpr unsigned table_bits = 19;
+constexpr std::size_t table_size = std::size_t{1} << table_bits;
+constexpr unsigned small_bits = 15;
 
 struct state_table {
-  std::array<memo_entry, 2 * table_half> entries;
-  std::uint64_t next_stamp;
+  std::array<memo_entry, table_size> entries;
+  std::array<std::uint16_t, table_size> stamps;
+  std::uint16_t next_stamp;
 };
 
 // The thread's table, made zero when first needed and freed when the
@@ -114,11 +117,11 @@ state_table* thread_table() {
   return table;
 }
 
-// A stamp no entry in the table has: once they run out, the table is
-// cleared and they start again.
-std::uint64_t new_stamp(state_table& table) {
-  if (table.next_stamp == std::uint64_t{1} << stamp_bits) {
-    std::memset(table.entries.data(), 0, sizeof table.entries);
+// A stamp no entry in the table has (0 is none): once they run out, the
+// stamps are cleared and they start again.
+std::uint16_t new_stamp(state_table& table) {
+  if (table.next_stamp == 0xFFFFU) {
+    std::memset(table.stamps.data(), 0, sizeof table.stamps);
     table.next_stamp = 1;
   }
   return table.next_stamp++;
@@ -132,6 +135,7 @@ bool failed_states::open() {
     return false;
   }
   entries_ = table->entries.data();
+  stamps_of_ = table->stamps.data();
   stamps_ = {new_stamp(*table), new_stamp(*table)};
   return true;
 }
@@ -142,31 +146,26 @@ void failed_states::forget_searched() {
   }
 }
 
-memo_entry failed_states::stamped(memo_entry const& key) const {
-  std::size_t const half = (key.files >> 63U) != 0 ? 1 : 0;
-  return {key.files, key.pieces | (stamps_[half] << stamp_shift)};
-}
-
-// The slot: the half by the mark, then the top bits of a mix.
-namespace {
-std::size_t slot_of(memo_entry const& key) {
+// The half by the mark, then the top bits of a mix.
+std::size_t failed_states::slot_of(memo_entry const& key) const {
   std::uint64_t const mixed =
       key.files * 0x9E3779B97F4A7C15U ^ key.pieces * 0xC2B2AE3D27D4EB4FU;
-  std::size_t const half = (key.files >> 63U) != 0 ? table_half : 0;
-  return half + static_cast<std::size_t>(mixed >> 46U);
+  unsigned const bits = (whole_ ? table_bits : small_bits) - 1;
+  std::size_t const half = (key.files >> 63U) != 0 ? std::size_t{1} << bits : 0;
+  return half + static_cast<std::size_t>(mixed >> (64U - bits));
 }
-static_assert(table_half == std::size_t{1} << (64U - 46U));
-} // namespace
 
 bool failed_states::holds(memo_entry const& key) const {
-  memo_entry const full = stamped(key);
-  memo_entry const& seen = entries_[slot_of(full)];
-  return seen.files == full.files && seen.pieces == full.pieces;
+  std::size_t const slot = slot_of(key);
+  memo_entry const& seen = entries_[slot];
+  return stamps_of_[slot] == stamps_[(key.files >> 63U) != 0 ? 1 : 0] &&
+         seen.files == key.files && seen.pieces == key.pieces;
 }
 
 void failed_states::keep(memo_entry const& key) {
-  memo_entry const full = stamped(key);
-  entries_[slot_of(full)] = full;
+  std::size_t const slot = slot_of(key);
+  entries_[slot] = key;
+  stamps_of_[slot] = stamps_[(key.files >> 63U) != 0 ? 1 : 0];
 }
 
 namespace {
@@ -202,70 +201,72 @@ constexpr std::uint32_t code_of(capture_step const& step) {
 } // namespace
 
 bool hopeless_steps::holds(int depth, capture_step const& step) const {
-  auto const at = static_cast<std::size_t>(depth);
-  if (counts_[at] == 0) {
+  auto const level = static_cast<std::size_t>(depth);
+  if (counts_[level] == 0) {
     return false;
   }
   auto const* const first =
-      codes_->data() + static_cast<std::size_t>(firsts_[at]);
-  return std::binary_search(first, first + counts_[at], code_of(step));
+      codes_->data() + static_cast<std::size_t>(firsts_[level]);
+  return std::binary_search(first, first + counts_[level], code_of(step));
 }
 
 void hopeless_steps::add(int depth, capture_step const& step) {
-  auto const at = static_cast<std::size_t>(depth);
-  int const end = firsts_[at] + counts_[at] + added_[at];
+  auto const level = static_cast<std::size_t>(depth);
+  int const end = firsts_[level] + counts_[level] + added_[level];
   if (end < room - reserve) {
     if (!codes_) {
       codes_.emplace();
     }
     (*codes_)[static_cast<std::size_t>(end)] = code_of(step);
-    ++added_[at];
+    ++added_[level];
   }
 }
 
 void hopeless_steps::settle(int depth) {
-  auto const at = static_cast<std::size_t>(depth);
-  if (added_[at] == 0) {
+  auto const level = static_cast<std::size_t>(depth);
+  if (added_[level] == 0) {
     return;
   }
-  auto* const first = codes_->data() + static_cast<std::size_t>(firsts_[at]);
-  auto* const last = first + counts_[at] + added_[at];
+  auto* const first = codes_->data() + static_cast<std::size_t>(firsts_[level]);
+  auto* const last = first + counts_[level] + added_[level];
   std::sort(first, last);
-  counts_[at] = static_cast<int>(std::unique(first, last) - first);
-  added_[at] = 0;
+  counts_[level] = static_cast<int>(std::unique(first, last) - first);
+  added_[level] = 0;
 }
 
-// Why a step passes on: let C be known to lead from state S to a state with
-// no continuation to the goal, and A the step from S to the child, on none
-// of the files C changes. Then C can be made after A as well (where the
-// search makes it there), and S, A, C is the state S, C, A: the two change
-// different files, and add to and take from the counts alike in either
-// order; A can follow C, as C takes no more of A's victims than S, A, C
-// leaves, and no capture but leaves a capture budget that S, A, C still
-// has. A continuation from S, A, C would be one from S, C (by A, then it),
-// and none is; so C leads nowhere from the child either.
+// Why a step passes on: let C be known to lead from state S to a state
+// with no continuation to the goal, and A the step from S to the child,
+// on none of the files C changes. Where the search makes C after A, S, A,
+// C is the state S, C, A: the two change different files, and add to and
+// take from the counts alike in either order. A can follow C: its pawns
+// and places are on files C leaves alone, the men it takes are still
+// there (S, A, C has every count at 0 or more), and its side has a
+// capture left for it (S, A, C leaves it none fewer than 0). So a
+// continuation from S, A, C would be one from S, C (by A, then it), and
+// there is none: C leads nowhere from the child either, and the same
+// holds again for the child's children.
 void hopeless_steps::pass_on(int depth, capture_step const& step,
                              bool inherit) {
-  auto const at = static_cast<std::size_t>(depth);
-  int const first = firsts_[at] + counts_[at];
-  firsts_[at + 1] = first;
-  counts_[at + 1] = 0;
-  added_[at + 1] = 0;
-  if (!inherit || counts_[at] == 0) {
+  auto const level = static_cast<std::size_t>(depth);
+  int const first = firsts_[level] + counts_[level];
+  firsts_[level + 1] = first;
+  counts_[level + 1] = 0;
+  added_[level + 1] = 0;
+  if (!inherit || counts_[level] == 0) {
     return;
   }
   std::uint32_t const changed = files_changed(step) << files_at;
   auto const* const from =
-      codes_->data() + static_cast<std::size_t>(firsts_[at]);
-  auto* const to = codes_->data() + static_cast<std::size_t>(first);
+      codes_->data() + static_cast<std::size_t>(firsts_[level]);
+  auto* const into = codes_->data() + static_cast<std::size_t>(first);
   int const most = room - reserve - first;
   int kept = 0;
-  for (int index = 0; index < counts_[at] && kept < most; ++index) {
+  for (int index = 0; index < counts_[level] && kept < most; ++index) {
     if ((from[index] & changed) == 0) {
-      to[kept++] = from[index];
+      into[kept++] = from[index];
     }
   }
-  counts_[at + 1] = kept;
+  counts_[level + 1] = kept;
 }
 
 } // namespace wendle

@@ -35,12 +35,15 @@ void remember(search_memory& memory, memory_key const& key, long limit,
 
 // The states a search has found to fail, each kept exactly (a state is
 // found only under its own whole key), in a table made once a thread and
-// never per position: 2^19 entries of 16 bytes, 8 MB a thread. A state
-// searched through and one the bounds rule out (ruled_out_mark) have a half
-// of the table each; a new entry takes its slot from the one before. Each
-// search stamps its entries, so that a search never reads another's and
-// the table is cleared only when the stamps run out. One search at a time
-// on a thread uses it: a search never runs inside another.
+// never per position: 2^19 entries of 16 bytes and a stamp of 2 each, 9 MB
+// a thread. A state searched through and one the bounds rule out
+// (ruled_out_mark) have a half of the table each; a new entry takes its
+// slot from the one before. Each search stamps its entries, so that a
+// search never reads another's and the table is cleared only when the
+// stamps run out. One search at a time on a thread uses it: a search never
+// runs inside another. The passes before the complete search use 2^15
+// entries of it alone, in the slots they have always had, so that they do
+// the same work as ever, and find the same sequences.
 class failed_states {
 public:
   // Makes the table ready for a new search: new stamps for both halves;
@@ -49,13 +52,17 @@ public:
   // Forgets the states searched through (the steps tried have changed);
   // those the bounds rule out stay.
   void forget_searched();
+  // The whole table from now on.
+  void use_whole() { whole_ = true; }
   [[nodiscard]] bool holds(memo_entry const& key) const;
   void keep(memo_entry const& key);
 
 private:
-  [[nodiscard]] memo_entry stamped(memo_entry const& key) const;
+  [[nodiscard]] std::size_t slot_of(memo_entry const& key) const;
   memo_entry* entries_ = nullptr;
-  std::array<std::uint64_t, 2> stamps_{}; // searched through, ruled out
+  std::uint16_t* stamps_of_ = nullptr;
+  std::array<std::uint16_t, 2> stamps_{}; // searched through, ruled out
+  bool whole_ = false;
 };
 
 // Steps known to lead only to states with no continuation to the goal,
@@ -65,7 +72,11 @@ private:
 class hopeless_steps {
 public:
   // The start's: none.
-  void start() { counts_[0] = 0; }
+  void start() {
+    firsts_[0] = 0;
+    counts_[0] = 0;
+    added_[0] = 0;
+  }
   [[nodiscard]] bool holds(int depth, capture_step const& step) const;
   // Adds a step to the state's at depth; settle() makes them searchable.
   void add(int depth, capture_step const& step);

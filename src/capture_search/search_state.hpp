@@ -79,11 +79,9 @@ constexpr std::uint64_t pack_files(std::array<std::uint8_t, 8> const& files) {
                          });
 }
 
-// Four bits a count: a side has at most ten pieces of a class (two rooks
-// and eight promotions), and no count is ever below 0.
 constexpr std::uint64_t pack_pieces(std::array<piece_counts, 2> const& pieces) {
   auto const add = [](std::uint64_t packed, std::int8_t count) {
-    return (packed << 4U) | static_cast<std::uint8_t>(count);
+    return (packed << 5U) | static_cast<std::uint8_t>(count);
   };
   std::uint64_t const white = std::accumulate(
       pieces[0].begin(), pieces[0].end(), std::uint64_t{0}, add);
@@ -91,14 +89,9 @@ constexpr std::uint64_t pack_pieces(std::array<piece_counts, 2> const& pieces) {
 }
 
 // The key holds what decides which steps follow: files, pieces, and where
-// a piece may take a pawn next (the low following_bits). The pieces' word
-// has its top stamp_bits free, for the search that kept the entry.
+// a piece may take a pawn next (the low following_bits).
 inline constexpr std::uint64_t following_bits = (std::uint64_t{1} << 14U) - 1U;
 inline constexpr std::uint64_t ruled_out_mark = std::uint64_t{1} << 63U;
-inline constexpr unsigned stamp_shift = 54;
-inline constexpr unsigned stamp_bits = 10;
-static_assert(14 + 4 * 2 * piece_class_count == stamp_shift &&
-              stamp_shift + stamp_bits == 64);
 
 constexpr memo_entry key_of(search_state const& state) {
   std::uint64_t const landed =
