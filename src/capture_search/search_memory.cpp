@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -97,20 +98,37 @@ struct state_table {
 // The thread's table, made zero when first needed and freed when the
 // thread ends; null when there is no memory for it, and the search goes on
 // without. By malloc and a thread key, not operator new and thread_local,
-// which would put the program on the C++ runtime and the dynamic loader.
+// which would put the program on the C++ runtime and the dynamic loader;
+// the key made once by an atomic, not pthread_once, and the table cleared
+// a part at a time, not by calloc: each function more the program takes
+// from the C library costs every run its lookup.
 pthread_key_t table_key;
-pthread_once_t table_key_made = PTHREAD_ONCE_INIT;
+std::atomic<int> key_state{0}; // 0 none, 1 being made, 2 made, 3 failed
+
+bool table_key_made() {
+  int expected = 0;
+  if (key_state.compare_exchange_strong(expected, 1)) {
+    key_state.store(pthread_key_create(&table_key, std::free) == 0 ? 2 : 3);
+  }
+  int state = key_state.load();
+  while (state == 1) {
+    state = key_state.load();
+  }
+  return state == 2;
+}
 
 state_table* thread_table() {
-  pthread_once(&table_key_made,
-               [] { pthread_key_create(&table_key, std::free); });
+  if (!table_key_made()) {
+    return nullptr;
+  }
   auto* table = static_cast<state_table*>(pthread_getspecific(table_key));
   if (table == nullptr) {
     table = static_cast<state_table*>(std::malloc(sizeof(state_table)));
     if (table == nullptr) {
       return nullptr;
     }
-    std::memset(table, 0, sizeof(state_table));
+    std::memset(table->entries.data(), 0, sizeof table->entries);
+    std::memset(table->stamps.data(), 0, sizeof table->stamps);
     table->next_stamp = 1;
     pthread_setspecific(table_key, table);
   }
