@@ -91,11 +91,6 @@ private:
   bool accepted(search_state const& state, int depth);
   bool remembered(memo_entry const& key);
 
-  // States ruled out by the bounds (their files' top bit set) have a half
-  // of the table to themselves: there are many more of them than of
-  // states searched through, which they would otherwise push out.
-  void keep_failed(memo_entry const& key) { failed_.keep(key); }
-
   // A state to try next, with the step to it and the order it is tried in.
   struct next_try {
     search_state state;
@@ -242,7 +237,7 @@ searcher::verdict searcher::ruled_out(search_state const& state,
   }
   if (bounds_.hopeless(state, greedy_ || (by_distance_ && cheap_only_))) {
     if (memo_ready_) {
-      keep_failed(bare);
+      failed_.keep(bare);
     }
     return verdict::hopeless;
   }
@@ -291,7 +286,7 @@ outcome searcher::search(search_state const& state, int depth, bool bounded) {
   long const refused = refused_;
   outcome const result = expand(state, depth);
   if (result == outcome::failed && memo_ready_ && refused_ == refused) {
-    keep_failed(key);
+    failed_.keep(key);
   }
   return result;
 }

@@ -37,8 +37,9 @@ void remember(search_memory& memory, memory_key const& key, long limit,
 // found only under its own whole key), in a table made once a thread and
 // never per position: 2^19 entries of 16 bytes and a stamp of 2 each, 9 MB
 // a thread. A state searched through and one the bounds rule out
-// (ruled_out_mark) have a half of the table each; a new entry takes its
-// slot from the one before. Each search stamps its entries, so that a
+// (ruled_out_mark) have a half of the table each: there are many more of
+// the second, which would otherwise push out the first. A new entry takes
+// its slot from the one before. Each search stamps its entries, so that a
 // search never reads another's and the table is cleared only when the
 // stamps run out. One search at a time on a thread uses it: a search never
 // runs inside another. The passes before the complete search use 2^15
