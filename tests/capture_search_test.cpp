@@ -454,6 +454,32 @@ TEST(capture_search, rules_out_within_the_limit_after_the_narrow_passes) {
             search_verdict::none);
 }
 
+// Positions an exhaustive search of the model rules out where the complete
+// search needs millions of states more than the default limit without the
+// failed states kept exactly and the children known to lead nowhere passed
+// over: each must be ruled out within the default limit, and well within
+// it. About a second for the three on one core.
+// clang-format off
+reached_case const ruled_out_cases[]{
+  {"one white pawn, two black ones on the second rank, promotions enough",
+   "BR1n1Bb1/2R4q/K1nrQ3/NN2b3/3P3Q/1rB3r1/2pp1nkq/1rRQ2b1 b - -"},
+  {"two white pawns, four black ones, three of them on the d-file",
+   "2n3KR/2R1N1b1/3p4/2Np1PP1/1nBp1n2/1Q2p1n1/rN2Q1kB/r1bQ3b b - -"},
+  {"two white pawns on the f-file below a black one",
+   "3b1Bq1/nrR2p2/qbQ2P2/r1B2r1Q/N1R2PNn/1Q2q1Kn/1n1k2b1/6B1 w - -"},
+};
+// clang-format on
+
+TEST(capture_search, rules_out_hard_positions_within_the_default_limit) {
+  for (reached_case const& known : ruled_out_cases) {
+    fen_reading const reading = read_fen(known.fen);
+    ASSERT_TRUE(reading.ok()) << known.what;
+    capture_search const search = search_capture_sequence(reading.position);
+    EXPECT_EQ(search.verdict, search_verdict::none) << known.what;
+    EXPECT_LT(search.nodes, default_search_limit / 2) << known.what;
+  }
+}
+
 // Searches in turn with one memory: each must give what it gives without
 // one, though the boards share their files and counts, and differ only in
 // what the memory's key must hold.

@@ -46,8 +46,9 @@ std::vector<retraction_case> const proved_cases{
      "1b2rn1r/3q4/Q2BP2p/2P1q2n/1bPR4/1NR3pb/B2NQ1rp/r3K1k1 w - -"},
     {"in check, an earlier position with no last move of its own",
      "2kr1r2/1n1qP1np/bBK1N1R1/2b4P/2NpR3/1pQrQ3/2q3np/4R1rN w - -"},
-    {"in check, earlier positions failing pawn counts and the search",
-     "1B6/P6N/1bb3R1/p1nq3k/p1N1r1r1/Bp4Qn/1K4b1/RrnqrRQ1 w - -"},
+    {"in check, earlier positions failing pawn counts and the search (the "
+     "board's own search proves it at the default limit)",
+     "1B6/P6N/1bb3R1/p1nq3k/p1N1r1r1/Bp4Qn/1K4b1/RrnqrRQ1 w - -", 1000000},
     {"double check, many moves, every kind of earlier reason",
      "B1n1r3/B1p2Q1N/2b4Q/b3qRNr/2p2P1q/k3R2R/1bK2RQ1/Bn1n1b2 b - -"},
     {"two levels: each quiet move's earlier position has its own forced "

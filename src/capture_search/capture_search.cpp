@@ -58,6 +58,13 @@ public:
     past_goal_ = past_goal;
   }
   void stop_at(std::int64_t nodes) { limit_ = nodes; }
+  // Children known to lead nowhere (hopeless_steps, search_bounds'
+  // move_hopeless) are passed over unlooked at; for the complete search,
+  // the passes before it keep to the work they have always done.
+  void skip_known(bool active) {
+    skip_known_ = active;
+    failed_.use_whole();
+  }
   // A narrow search tries only steps that bring the files no further from
   // the goal's; it can find a sequence but never rule one out. States
   // searched through fail or not by the steps tried, so they are forgotten
@@ -65,16 +72,13 @@ public:
   void narrow(bool only_nearer) {
     narrow_ = only_nearer;
     if (memo_ready_) {
-      std::memset(memo_.data(), 0, sizeof memo_ / 2);
+      failed_.forget_searched();
     }
   }
 
 private:
-  // Two halves of 2^14 slots, indexed by the top 14 bits of a mix.
-  static constexpr std::size_t memo_size = std::size_t{2} << 14U;
   // States are remembered only once a search has gone on this long: most
-  // finish sooner, and clearing the table would cost them more than it
-  // saves.
+  // finish sooner.
   static constexpr std::int64_t memo_from = 1024;
 
   [[nodiscard]] int distance(search_state const& state) const;
@@ -98,16 +102,6 @@ private:
                                   : outcome::failed;
   }
 
-  // States ruled out by the bounds (their files' top bit set) have a half
-  // of the table to themselves: there are many more of them than of
-  // states searched through, which they would otherwise push out.
-  memo_entry& slot(memo_entry const& key) {
-    std::uint64_t const mixed =
-        key.files * 0x9E3779B97F4A7C15U ^ key.pieces * 0xC2B2AE3D27D4EB4FU;
-    std::size_t const half = (key.files >> 63U) != 0 ? memo_size / 2 : 0;
-    return memo_[half + static_cast<std::size_t>(mixed >> 50U)];
-  }
-
   // A state to try next, with the step to it and the order it is tried in.
   struct next_try {
     search_state state;
@@ -118,13 +112,18 @@ private:
 
   outcome expand(search_state const& state, int depth);
   outcome expand_in_order(search_state const& state, int depth);
-  bool gather_children(search_state const& state);
+  bool gather_children(search_state const& state, int depth);
   outcome bound_children(int first, int depth);
   void sort_children(int first);
   outcome search_children(int first, int depth);
-  // Whether the state is ruled out, by the table or the bounds; a state
+  // Whether the state is ruled out: as searched through before, or as
+  // having no continuation at all (by the bounds, now or before); a state
   // the bounds rule out is remembered.
-  bool ruled_out(search_state const& state, memo_entry const& key);
+  enum class verdict : std::uint8_t { open, searched, hopeless };
+  verdict ruled_out(search_state const& state, memo_entry const& key);
+  // Whether the step from the state at depth is known to lead nowhere.
+  bool passed_over(search_state const& state, capture_step const& step,
+                   int depth);
 
   goal_facts const& goal_;
   search_steps steps_;
@@ -137,12 +136,19 @@ private:
   bool cheap_only_ = false;
   int arena_used_ = 0;
   bool memo_ready_ = false;
+  bool memo_missing_ = false;
   bool narrow_ = false;
   sequence_filter accept_ = nullptr;
   void const* context_ = nullptr;
   bool past_goal_ = false;
   std::int64_t refused_ = 0;
-  std::array<memo_entry, memo_size> memo_; // cleared when first needed
+  bool skip_known_ = false;
+  failed_states failed_;
+  hopeless_steps hopeless_;
+  // For the state being expanded: whether each side's pawn captures from
+  // a file, toward a or toward h, are known to lead nowhere (2), or not
+  // (1), or not yet looked at (0).
+  std::array<std::uint8_t, 32> captures_from_{};
   // The children of the states on the path searched, each state's in a
   // run of their own, above its parent's.
   std::optional<std::array<next_try, arena_size>> arena_;
@@ -221,34 +227,64 @@ bool searcher::accepted(search_state const& state, int depth) {
 }
 
 bool searcher::remembered(memo_entry const& key) {
-  if (!memo_ready_ && nodes_ > memo_from) {
-    std::memset(memo_.data(), 0, sizeof memo_);
-    memo_ready_ = true;
+  if (!memo_ready_ && !memo_missing_ && nodes_ > memo_from) {
+    memo_ready_ = failed_.open();
+    memo_missing_ = !memo_ready_;
   }
   if (!memo_ready_) {
     return false;
   }
-  memo_entry const& seen = slot(key);
-  return seen.files == key.files && seen.pieces == key.pieces;
+  return failed_.holds(key);
 }
 
 // A state the bounds rule out is remembered too, under ruled_out_key.
-bool searcher::ruled_out(search_state const& state, memo_entry const& key) {
+searcher::verdict searcher::ruled_out(search_state const& state,
+                                      memo_entry const& key) {
   memo_entry const bare = ruled_out_key(key);
-  if (remembered(key) || remembered(bare)) {
-    return true;
+  if (remembered(key)) {
+    return verdict::searched;
+  }
+  if (remembered(bare)) {
+    return verdict::hopeless;
   }
   if (bounds_.hopeless(state, greedy_ || (by_distance_ && cheap_only_))) {
     if (memo_ready_) {
-      slot(bare) = bare;
+      failed_.keep(bare);
     }
+    return verdict::hopeless;
+  }
+  return verdict::open;
+}
+
+// A step the state's hopeless_steps hold, or a pawn's capture whose kind
+// of move (the side, the file it leaves, the file it lands on) the bounds
+// rule out whatever it takes and wherever it lands.
+bool searcher::passed_over(search_state const& state, capture_step const& step,
+                           int depth) {
+  if (!skip_known_) {
+    return false;
+  }
+  if (hopeless_.holds(depth, step)) {
     return true;
   }
-  return false;
+  if (step.kind != step_kind::pawn_takes_pawn &&
+      step.kind != step_kind::pawn_takes_piece) {
+    return false;
+  }
+  std::size_t const move = static_cast<std::size_t>(index_of(step.side)) * 16 +
+                           std::size_t{step.from} * 2 +
+                           (step.to > step.from ? 1 : 0);
+  if (captures_from_[move] == 0) {
+    captures_from_[move] = bounds_.move_hopeless(state, step) ? 2 : 1;
+  }
+  return captures_from_[move] == 2;
 }
 
 // bounded: the parent has already looked the state up and bounded it.
 outcome searcher::search(search_state const& state, int depth, bool bounded) {
+  if (depth == 0) {
+    hopeless_.start();
+  }
   if (!bounded && ++nodes_ > limit_) {
     return outcome::stopped;
   }
@@ -257,13 +293,13 @@ outcome searcher::search(search_state const& state, int depth, bool bounded) {
     return at_child_goal(state, depth);
   }
   memo_entry const key = key_of(state);
-  if (!bounded && ruled_out(state, key)) {
+  if (!bounded && ruled_out(state, key) != verdict::open) {
     return outcome::failed;
   }
   std::int64_t const refused = refused_;
   outcome const result = expand(state, depth);
   if (result == outcome::failed && memo_ready_ && refused_ == refused) {
-    slot(key) = key;
+    failed_.keep(key);
   }
   return result;
 }
@@ -280,7 +316,7 @@ outcome searcher::expand(search_state const& state, int depth) {
     arena_.emplace();
   }
   int const first = arena_used_;
-  if (!gather_children(state)) {
+  if (!gather_children(state, depth)) {
     arena_used_ = first;
     return expand_in_order(state, depth);
   }
@@ -295,12 +331,16 @@ outcome searcher::expand(search_state const& state, int depth) {
 
 // The children into the arena, above those already there; false when it
 // has no room for them all. A narrow search leaves out those further from
-// the goal.
-bool searcher::gather_children(search_state const& state) {
+// the goal, and every search those known to lead nowhere.
+bool searcher::gather_children(search_state const& state, int depth) {
   int const now = distance(state);
   bool overflow = false;
+  captures_from_.fill(0);
   steps_.for_each_step(
       state, [&](capture_step const& step, search_state const& made) {
+        if (passed_over(state, step, depth)) {
+          return outcome::failed;
+        }
         if (arena_used_ == arena_size) {
           overflow = true;
           return outcome::stopped;
@@ -338,7 +378,11 @@ outcome searcher::bound_children(int first, int depth) {
       }
       continue;
     }
-    if (!ruled_out(next.state, key_of(next.state))) {
+    verdict const seen = ruled_out(next.state, key_of(next.state));
+    if (seen == verdict::hopeless && skip_known_) {
+      hopeless_.add(depth, next.step);
+    }
+    if (seen == verdict::open) {
       int const slack = std::min(bounds_.slack(), 255);
       next.order =
           by_distance_
@@ -350,6 +394,7 @@ outcome searcher::bound_children(int first, int depth) {
     }
   }
   arena_used_ = kept;
+  hopeless_.settle(depth);
   return outcome::failed;
 }
 
@@ -377,6 +422,7 @@ outcome searcher::search_children(int first, int depth) {
     if (found_ != nullptr) {
       found_->steps[static_cast<std::size_t>(depth)] = next.step;
     }
+    hopeless_.pass_on(depth, next.step, skip_known_);
     outcome const inner = search(next.state, depth + 1, true);
     if (inner != outcome::failed) {
       return inner;
@@ -403,6 +449,7 @@ outcome searcher::expand_in_order(search_state const& state, int depth) {
           if (found_ != nullptr) {
             found_->steps[static_cast<std::size_t>(depth)] = step;
           }
+          hopeless_.pass_on(depth, step, false);
           return search(child_state, depth + 1);
         });
     if (result != outcome::failed) {
@@ -497,6 +544,7 @@ outcome search_in_passes(searcher& search, search_state const& start,
   }
   if (result == outcome::failed) {
     search.narrow(false);
+    search.skip_known(true);
     result = search.search(start, 0);
   }
   return result;

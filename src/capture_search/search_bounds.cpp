@@ -61,6 +61,59 @@ int least_travel(pawn_file_list const& now, travel_need const& need) {
 
 } // namespace
 
+// Two of hopeless' tests for the side on the state after such a capture,
+// which read of it only what every such capture makes the same: the side's
+// pawns by file (one fewer on from, one more on into, whoever the victim
+// and wherever the pawn lands or stood), its pieces (a capture by it leaves
+// them alone) and its captures left (one fewer). A file's pawns of one
+// colour kept in order toward the goal's are as many as the fewer of the
+// two files have, so the pawns to bring in are the goal's less those, as
+// hopeless counts them. Each child that fails them is ruled out by
+// hopeless, so none is lost.
+bool search_bounds::move_hopeless(search_state const& state,
+                                  capture_step const& capture) const {
+  int const side = index_of(capture.side);
+  auto const index = static_cast<std::size_t>(side);
+  int const budget = state.budget[index] - 1;
+  if (budget < 0) {
+    return true;
+  }
+  std::array<int, 8> counts{};
+  for (std::size_t file = 0; file < 8; ++file) {
+    file_code::pawn_count const count =
+        file_code::pawn_counts[state.files[file]];
+    counts[file] = side == 0 ? count.whites : count.blacks;
+  }
+  counts[capture.from]--;
+  counts[capture.to]++;
+  unsigned files = 0;
+  pawn_file_list now;
+  for (std::size_t file = 0; file < 8; ++file) {
+    files |= (counts[file] != 0 ? 1U : 0U) << file;
+    for (int pawn = 0; pawn < counts[file]; ++pawn) {
+      now.files[static_cast<std::size_t>(now.count++)] =
+          static_cast<std::uint8_t>(file);
+    }
+  }
+  model_files const& wanted = side == 0 ? goal_.whites : goal_.blacks;
+  int entry_cost = 0;
+  for (std::size_t file = 0; file < 8; ++file) {
+    entry_cost += std::max(0, wanted[file] - counts[file]) *
+                  file_code::entry_steps[files][file];
+  }
+  if (entry_cost > budget) {
+    return true;
+  }
+  drop_files(now, side == 0 ? goal_.fixed_bottom : goal_.fixed_top);
+  int needed = 0;
+  for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
+    needed +=
+        std::max(0, goal_.pieces[index][kind] - state.pieces[index][kind]);
+  }
+  return least_travel(now, {goal_.moving_pawns[index], needed,
+                            goal_.to_promote[index]}) > budget;
+}
+
 bool search_bounds::hopeless(search_state const& state, bool cheap_only) {
   std::array<int, 2> pawns{};
   std::array<int, 2> needed{}; // promotions the pieces still need

@@ -18,6 +18,12 @@ public:
   // Whether no continuation of the state reaches the goal. cheap_only
   // leaves out the column bound, the costly one; slack() is then 0.
   [[nodiscard]] bool hopeless(search_state const& state, bool cheap_only);
+  // Whether every pawn capture of the capture's side from its file onto
+  // the file it lands on (as capture's, whatever it takes there) leaves a
+  // state that no continuation takes to the goal, whatever it takes and
+  // wherever on the files the pawns are.
+  [[nodiscard]] bool move_hopeless(search_state const& state,
+                                   capture_step const& capture) const;
   // How loosely the column bound held the last state it passed.
   [[nodiscard]] int slack() const { return slack_; }
 

@@ -1,10 +1,14 @@
-// The capture search's memory across positions.
+// The capture search's memory across positions and within one search.
 
 #include "capture_search/search_memory.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace wendle {
@@ -79,6 +83,210 @@ void remember(search_memory& memory, memory_key const& key, std::int64_t limit,
   auto const next = static_cast<std::size_t>(memory.next);
   memory.entries[next] = {key, limit, answer};
   memory.next = (memory.next + 1) % static_cast<int>(memory.entries.size());
+}
+
+namespace {
+
+constexpr unsigned table_bits = 19;
+constexpr std::size_t table_size = std::size_t{1} << table_bits;
+constexpr unsigned small_bits = 15;
+
+struct state_table {
+  std::array<memo_entry, table_size> entries;
+  std::array<std::uint16_t, table_size> stamps;
+  std::uint16_t next_stamp;
+};
+
+// The thread's table, made zero when first needed and freed when the
+// thread ends; null when there is no memory for it, and the search goes on
+// without. By malloc and a thread key, not operator new and thread_local,
+// which would put the program on the C++ runtime and the dynamic loader;
+// the key made once by an atomic, not pthread_once, and the table cleared
+// a part at a time, not by calloc: each function more the program takes
+// from the C library costs every run its lookup.
+pthread_key_t table_key;
+std::atomic<int> key_state{0}; // 0 none, 1 being made, 2 made, 3 failed
+
+bool table_key_made() {
+  int expected = 0;
+  if (key_state.compare_exchange_strong(expected, 1)) {
+    key_state.store(pthread_key_create(&table_key, std::free) == 0 ? 2 : 3);
+  }
+  int state = key_state.load();
+  while (state == 1) {
+    state = key_state.load();
+  }
+  return state == 2;
+}
+
+state_table* thread_table() {
+  if (!table_key_made()) {
+    return nullptr;
+  }
+  auto* table = static_cast<state_table*>(pthread_getspecific(table_key));
+  if (table == nullptr) {
+    table = static_cast<state_table*>(std::malloc(sizeof(state_table)));
+    if (table == nullptr) {
+      return nullptr;
+    }
+    std::memset(table->entries.data(), 0, sizeof table->entries);
+    std::memset(table->stamps.data(), 0, sizeof table->stamps);
+    table->next_stamp = 1;
+    pthread_setspecific(table_key, table);
+  }
+  return table;
+}
+
+// A stamp no entry in the table has (0 is none): once they run out, the
+// stamps are cleared and they start again.
+std::uint16_t new_stamp(state_table& table) {
+  if (table.next_stamp == 0xFFFFU) {
+    std::memset(table.stamps.data(), 0, sizeof table.stamps);
+    table.next_stamp = 1;
+  }
+  return table.next_stamp++;
+}
+
+} // namespace
+
+bool failed_states::open() {
+  state_table* const table = thread_table();
+  if (table == nullptr) {
+    return false;
+  }
+  entries_ = table->entries.data();
+  stamps_of_ = table->stamps.data();
+  stamps_ = {new_stamp(*table), new_stamp(*table)};
+  return true;
+}
+
+void failed_states::forget_searched() {
+  if (entries_ != nullptr) {
+    stamps_[0] = new_stamp(*thread_table());
+  }
+}
+
+// The half by the mark, then the top bits of a mix.
+std::size_t failed_states::slot_of(memo_entry const& key) const {
+  std::uint64_t const mixed =
+      key.files * 0x9E3779B97F4A7C15U ^ key.pieces * 0xC2B2AE3D27D4EB4FU;
+  unsigned const bits = (whole_ ? table_bits : small_bits) - 1;
+  std::size_t const half = (key.files >> 63U) != 0 ? std::size_t{1} << bits : 0;
+  return half + static_cast<std::size_t>(mixed >> (64U - bits));
+}
+
+bool failed_states::holds(memo_entry const& key) const {
+  std::size_t const slot = slot_of(key);
+  memo_entry const& seen = entries_[slot];
+  return stamps_of_[slot] == stamps_[(key.files >> 63U) != 0 ? 1 : 0] &&
+         seen.files == key.files && seen.pieces == key.pieces;
+}
+
+void failed_states::keep(memo_entry const& key) {
+  std::size_t const slot = slot_of(key);
+  entries_[slot] = key;
+  stamps_of_[slot] = stamps_[(key.files >> 63U) != 0 ? 1 : 0];
+}
+
+namespace {
+
+// The files a step changes: a piece taking a pawn, the pawn's; a
+// promotion, the promoting pawn's only; a pawn's capture, the one it
+// leaves and the one it lands on.
+constexpr std::uint32_t files_changed(capture_step const& step) {
+  switch (step.kind) {
+  case step_kind::piece_takes_pawn:
+    return 1U << step.to;
+  case step_kind::promotion:
+  case step_kind::promotion_capture:
+    return 1U << step.from;
+  default:
+    return (1U << step.from) | (1U << step.to);
+  }
+}
+
+// A step as one number, every field in it, with the files it changes on
+// top: two steps have the same number only when they are the same step.
+constexpr unsigned files_at = 22;
+constexpr std::uint32_t code_of(capture_step const& step) {
+  auto const field = [](auto value, unsigned shift) {
+    return static_cast<std::uint32_t>(value) << shift;
+  };
+  return field(files_changed(step), files_at) | field(step.kind, 19) |
+         field(index_of(step.side), 18) | field(step.from, 15) |
+         field(step.from_place, 12) | field(step.to, 9) | field(step.place, 6) |
+         field(step.taken, 3) | field(step.promoted, 0);
+}
+
+} // namespace
+
+bool hopeless_steps::holds(int depth, capture_step const& step) const {
+  auto const level = static_cast<std::size_t>(depth);
+  if (counts_[level] == 0) {
+    return false;
+  }
+  auto const* const first =
+      codes_->data() + static_cast<std::size_t>(firsts_[level]);
+  return std::binary_search(first, first + counts_[level], code_of(step));
+}
+
+void hopeless_steps::add(int depth, capture_step const& step) {
+  auto const level = static_cast<std::size_t>(depth);
+  int const end = firsts_[level] + counts_[level] + added_[level];
+  if (end < room - reserve) {
+    if (!codes_) {
+      codes_.emplace();
+    }
+    (*codes_)[static_cast<std::size_t>(end)] = code_of(step);
+    ++added_[level];
+  }
+}
+
+void hopeless_steps::settle(int depth) {
+  auto const level = static_cast<std::size_t>(depth);
+  if (added_[level] == 0) {
+    return;
+  }
+  auto* const first = codes_->data() + static_cast<std::size_t>(firsts_[level]);
+  auto* const last = first + counts_[level] + added_[level];
+  std::sort(first, last);
+  counts_[level] = static_cast<int>(std::unique(first, last) - first);
+  added_[level] = 0;
+}
+
+// Why a step passes on: let C be known to lead from state S to a state
+// with no continuation to the goal, and A the step from S to the child,
+// on none of the files C changes. Where the search makes C after A, S, A,
+// C is the state S, C, A: the two change different files, and add to and
+// take from the counts alike in either order. A can follow C: its pawns
+// and places are on files C leaves alone, the men it takes are still
+// there (S, A, C has every count at 0 or more), and its side has a
+// capture left for it (S, A, C leaves it none fewer than 0). So a
+// continuation from S, A, C would be one from S, C (by A, then it), and
+// there is none: C leads nowhere from the child either, and the same
+// holds again for the child's children.
+void hopeless_steps::pass_on(int depth, capture_step const& step,
+                             bool inherit) {
+  auto const level = static_cast<std::size_t>(depth);
+  int const first = firsts_[level] + counts_[level];
+  firsts_[level + 1] = first;
+  counts_[level + 1] = 0;
+  added_[level + 1] = 0;
+  if (!inherit || counts_[level] == 0) {
+    return;
+  }
+  std::uint32_t const changed = files_changed(step) << files_at;
+  auto const* const from =
+      codes_->data() + static_cast<std::size_t>(firsts_[level]);
+  auto* const into = codes_->data() + static_cast<std::size_t>(first);
+  int const most = room - reserve - first;
+  int kept = 0;
+  for (int index = 0; index < counts_[level] && kept < most; ++index) {
+    if ((from[index] & changed) == 0) {
+      into[kept++] = from[index];
+    }
+  }
+  counts_[level + 1] = kept;
 }
 
 } // namespace wendle

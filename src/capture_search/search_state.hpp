@@ -64,9 +64,9 @@ constexpr search_state follow_up(search_state const& state,
   return child;
 }
 
-// A state as the search's table keeps it. No initialisers: the table is
-// cleared only when a search needs it. A cleared entry matches no state,
-// since every file code has a bit set.
+// A state as the search's table keeps it (failed_states). No initialisers:
+// the table is made once a thread. A cleared entry matches no state, since
+// every file code has a bit set.
 struct memo_entry {
   std::uint64_t files;
   std::uint64_t pieces;

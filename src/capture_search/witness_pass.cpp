@@ -33,18 +33,19 @@ namespace {
 constexpr int most_discrepancies = 12;
 
 // The first try's share of the work (see greedy).
-constexpr long greedy_nodes = 256;
+constexpr std::int64_t greedy_nodes = 256;
 
 // The work the first try may take from the state of a goal the memory
 // holds as found, for each capture still to make and one more: a move of a
 // game is at most one step of the model, which the first try takes among
 // its first, and most of the memory's goals lead nowhere near, so a short
 // share each loses little and spares much.
-constexpr long follow_nodes = 8;
+constexpr std::int64_t follow_nodes = 8;
 
 class witness_search {
 public:
-  witness_search(goal_facts const& goal, capture_sequence* found, long cap)
+  witness_search(goal_facts const& goal, capture_sequence* found,
+                 std::int64_t cap)
       : goal_(goal), steps_(goal), bounds_(goal), found_(found), cap_(cap) {}
 
   // The first try, then rounds of zero discrepancies, one, two and so on,
@@ -71,11 +72,11 @@ public:
   // for, from which a game's next positions are mostly a step or two of
   // the model away. Only for the verdict, as the steps before that state
   // are not known.
-  outcome follow(search_state const& from, long share) {
+  outcome follow(search_state const& from, std::int64_t share) {
     greedy_stop_ = std::min(cap_, nodes_ + share);
     return greedy(from, 0);
   }
-  [[nodiscard]] long nodes() const { return std::min(nodes_, cap_); }
+  [[nodiscard]] std::int64_t nodes() const { return std::min(nodes_, cap_); }
 
 private:
   struct next_try {
@@ -172,7 +173,7 @@ private:
     int allowed;
   };
   static constexpr std::size_t table_size = std::size_t{1} << 13U;
-  static constexpr long table_from = 512;
+  static constexpr std::int64_t table_from = 512;
 
   failed_entry* entry_for(memo_entry const& key) {
     if (!table_ready_) {
@@ -214,9 +215,9 @@ private:
   search_steps steps_;
   search_bounds bounds_;
   capture_sequence* found_;
-  long cap_;
-  long greedy_stop_ = 0;
-  long nodes_ = 0;
+  std::int64_t cap_;
+  std::int64_t greedy_stop_ = 0;
+  std::int64_t nodes_ = 0;
   int arena_used_ = 0;
   // The children of the states on the path, each state's above its
   // parent's.
@@ -396,7 +397,7 @@ bool follows_memory(search_memory const& memory, memory_key const& key,
         !found_state(old.goal, key, from)) {
       continue;
     }
-    long const steps = 1 + from.budget[0] + from.budget[1];
+    std::int64_t const steps = 1 + from.budget[0] + from.budget[1];
     if (search.follow(from, follow_nodes * steps) == outcome::found) {
       return true;
     }

@@ -8,10 +8,12 @@
 
 #include "wendle/capture_search.hpp"
 
+#include <cstdint>
+
 namespace wendle {
 
 // States the pass may expand for one position at most.
-inline constexpr long witness_pass_nodes = 20000;
+inline constexpr std::int64_t witness_pass_nodes = 20000;
 
 // Whether the board (one king a side, its pawns on ranks 2 to 7) is
 // settled before the capture search: the goals the search settles without
