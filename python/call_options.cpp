@@ -158,7 +158,12 @@ bool read_call(call_form form, PyObject* args, PyObject* kwargs,
                     most_proof_limit, read)) {
       return false;
     }
-    options.proof_limit = static_cast<long>(read);
+    options.proof_limit = static_cast<std::int64_t>(read);
+  }
+  // A proof-game search comes with the rank check of the capture
+  // sequences, as the program's --prove does.
+  if (form == call_form::prove) {
+    options.analysis.capture_ranks = true;
   }
   if (form == call_form::analyse || form == call_form::prove) {
     return true;

@@ -9,14 +9,16 @@
 
 #include <Python.h>
 
+#include <cstdint>
+
 namespace wendle {
 
 struct call_options {
   PyObject* positions = nullptr; // borrowed from the call's arguments
   analysis_settings analysis;
-  unsigned jobs = 0;                      // for the many forms; 0 until read
-  bool explain = false;                   // analyse: the explanation too
-  long proof_limit = default_proof_limit; // prove: the search's limit
+  unsigned jobs = 0;    // for the many forms; 0 until read
+  bool explain = false; // analyse: the explanation too
+  std::int64_t proof_limit = default_proof_limit; // prove: the search's limit
 };
 
 enum class call_form : unsigned char { analyse, analyse_many, verdicts, prove };

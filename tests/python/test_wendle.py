@@ -45,12 +45,16 @@ SWITCHES = {
 }
 
 
-def verdict_cases():
+def verdict_cases(proving=False):
+    """The table's cases with the reasons the analysis finds; the rank check
+    of the capture sequences runs only with a proof-game search (proving)."""
     with open(os.path.join(HERE, "..", "verdict_cases.tsv"), encoding="ascii") as table:
         for line in table:
             if line.strip() and not line.startswith("#"):
                 what, fen, reasons = line.rstrip("\n").split("\t")
-                yield what, fen, [] if reasons == "-" else reasons.split(",")
+                codes = [] if reasons == "-" else reasons.split(",")
+                yield what, fen, [code for code in codes
+                                  if proving or code != "capture-ranks"]
 
 
 def program_json(fen, options=()):
@@ -297,6 +301,17 @@ class ProveTest(unittest.TestCase):
                     fen, ["--prove", "--proof-limit", str(limit)]))
                 self.assertEqual(proved["legal"], proved["proof_game"] is not None)
         self.assertTrue(wendle.prove(cases[0][0])["legal"])
+
+    def test_the_rank_check_runs_with_the_search(self):
+        ranked = [(what, fen, reasons) for what, fen, reasons in verdict_cases(True)
+                  if "capture-ranks" in reasons]
+        self.assertTrue(ranked)
+        for what, fen, reasons in ranked:
+            with self.subTest(what):
+                proved = wendle.prove(fen, limit=1000)
+                self.assertEqual(proved["reasons"], reasons)
+                self.assertEqual(proved, program_json(fen, ["--prove", "--proof-limit", "1000"]))
+                self.assertNotIn("capture-ranks", wendle.analyse(fen)["reasons"])
 
     def test_the_limit_is_checked_as_the_search_limit_is(self):
         fen = "4k3/8/8/8/8/8/8/4K3 w - -"
