@@ -95,6 +95,11 @@ int run_module_here(int argc, char const* const* argv) {
 } // namespace
 
 int run_wendle(int argc, char const* const* argv) {
+  // The eight-square form needs little stack, and a thread would cost it
+  // more than its own work.
+  if (!is_option_form(argc, argv)) {
+    return run_eight_squares(argc, argv);
+  }
   return run_on_own_stack(&run_here, argc, argv);
 }
 
