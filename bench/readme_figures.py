@@ -270,6 +270,7 @@ def uniform_figures() -> list[Figure]:
     figures += times_of("uniform2k_search", "median", "mean", "p99", "worst")
     # The whole analysis's verdicts under the reference's columns.
     for name, cells in (("reference_impossible", (1, 4, 7, 10)), ("capture_sequence", (1,)),
+                        ("capture_sequence_possible", (2,)),
                         ("other_reasons", (4,)), ("impossible_undecided", (10,)),
                         ("reference_possible", (2, 5, 8, 11)), ("possible", (8,)),
                         ("other_impossible", (5,)), ("possible_undecided", (11,))):
