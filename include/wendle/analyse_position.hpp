@@ -118,8 +118,8 @@ enum class search_outcome : std::uint8_t {
 // else proves the position impossible.
 struct ranks_evidence {
   search_outcome search = search_outcome::left_out; // none: capture_ranks
-  long nodes = 0;                                   // states it expanded
-  long sequences = 0; // sequences it found, whose ranks were tried
+  std::int64_t nodes = 0;                           // states it expanded
+  std::int64_t sequences = 0; // sequences it found, whose ranks were tried
 };
 
 // What each reason rests on beyond the figures of position_analysis, and

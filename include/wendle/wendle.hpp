@@ -10,11 +10,14 @@
 //                                 // wendle/json_report.hpp
 //
 // Everything here is a plain value or a pure function of one: safe on many
-// threads at once, and free of heap allocation. What it needs it keeps on
-// the calling thread's stack, the capture search's tables of states some
-// 0.8 MB each: an analysis takes up to some 1.7 MB of stack, so that a
-// thread that calls it needs 4 MB (a thread's default stack is the
-// process's ulimit -s, 8 MB on most systems, but may be less).
+// threads at once. An analysis allocates nothing a position: what it needs
+// it keeps on the calling thread's stack (up to some 1.7 MB, so that a
+// thread that calls it needs 4 MB; a thread's default stack is the
+// process's ulimit -s, 8 MB on most systems, but may be less), but for the
+// capture search's table of failed states, 9 MB a thread, allocated by the
+// first search on the thread that runs long and freed when the thread
+// ends. Without memory for it the search runs without, and may stop at
+// its limit where it would have decided.
 #pragma once
 
 #include "wendle/language_check.hpp"

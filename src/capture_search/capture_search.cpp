@@ -544,7 +544,11 @@ outcome search_in_passes(searcher& search, search_state const& start,
   }
   if (result == outcome::failed) {
     search.narrow(false);
-    search.skip_known(true);
+    // Steps known to lead nowhere are passed over only where a goal ends
+    // the search: a filtered search goes on past a goal it refuses, and
+    // expands that goal's children before their parent has settled the
+    // steps it hands on, so they would read another state's.
+    search.skip_known(!filtered);
     result = search.search(start, 0);
   }
   return result;

@@ -137,14 +137,22 @@ state_table* thread_table() {
   return table;
 }
 
-// A stamp no entry in the table has (0 is none): once they run out, the
-// stamps are cleared and they start again.
-std::uint16_t new_stamp(state_table& table) {
-  if (table.next_stamp == 0xFFFFU) {
+// New stamps for a search, which no entry in the table has (0 is none):
+// both where asked, else the one of the states searched through. Where
+// the stamps run out, every entry's is cleared and both of the search's
+// are new, so that no entry written before the clearing is read later as
+// the search's own, nor as another search's that is given its stamp.
+void restamp(state_table& table, std::array<std::uint16_t, 2>& stamps,
+             bool both) {
+  if (table.next_stamp >= 0xFFFEU) {
     std::memset(table.stamps.data(), 0, sizeof table.stamps);
     table.next_stamp = 1;
+    both = true;
   }
-  return table.next_stamp++;
+  if (both) {
+    stamps[1] = table.next_stamp++;
+  }
+  stamps[0] = table.next_stamp++;
 }
 
 } // namespace
@@ -156,13 +164,13 @@ bool failed_states::open() {
   }
   entries_ = table->entries.data();
   stamps_of_ = table->stamps.data();
-  stamps_ = {new_stamp(*table), new_stamp(*table)};
+  restamp(*table, stamps_, true);
   return true;
 }
 
 void failed_states::forget_searched() {
   if (entries_ != nullptr) {
-    stamps_[0] = new_stamp(*thread_table());
+    restamp(*thread_table(), stamps_, false);
   }
 }
 

@@ -490,7 +490,7 @@ int plan_by_stages(plan_request const& request, bound_target const& target,
 // next (it gives the planner three quarters, proof_search.cpp), which on
 // such crowded boards rarely finds a game.
 int plan_checking_move_last(plan_request const& request,
-                            bound_target const& target, long& nodes,
+                            bound_target const& target, std::int64_t& nodes,
                             chess_move* line) {
   int const plies = plan_by_stages(request, target, nodes, line);
   if (plies >= 0) {

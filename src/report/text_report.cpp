@@ -5,6 +5,7 @@
 #include "report/square_names.hpp"
 #include "wendle/json_report.hpp"
 
+#include <cstdint>
 #include <string_view>
 
 namespace wendle {
@@ -16,7 +17,7 @@ constexpr std::string_view name_of(colour side) {
 }
 
 // "1 man", "3 men".
-void put_count(long count, std::string_view one, std::string_view many,
+void put_count(std::int64_t count, std::string_view one, std::string_view many,
                text_buffer& out) {
   out.put_number(count);
   out.put(' ');
