@@ -59,8 +59,9 @@ public:
   }
   void stop_at(std::int64_t nodes) { limit_ = nodes; }
   // Children known to lead nowhere (hopeless_steps, search_bounds'
-  // move_hopeless) are passed over unlooked at; for the complete search,
-  // the passes before it keep to the work they have always done.
+  // move_hopeless) are passed over unlooked at; for the complete search
+  // only, so that the passes before it stay cheap and find the same
+  // sequences at any table size.
   void skip_known(bool active) {
     skip_known_ = active;
     failed_.use_whole();

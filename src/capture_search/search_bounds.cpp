@@ -66,8 +66,8 @@ int least_travel(pawn_file_list const& now, travel_need const& need) {
 // pawns by file (one fewer on from, one more on into, whoever the victim
 // and wherever the pawn lands or stood), its pieces (a capture by it leaves
 // them alone) and its captures left (one fewer). A file's pawns of one
-// colour kept in order toward the goal's are as many as the fewer of the
-// two files have, so the pawns to bring in are the goal's less those, as
+// colour kept in order toward the goal's are at most as many as the fewer
+// of the two files have, so the pawns to bring in are the goal's less those, as
 // hopeless counts them. Each child that fails them is ruled out by
 // hopeless, so none is lost.
 bool search_bounds::move_hopeless(search_state const& state,

@@ -262,10 +262,12 @@ void hopeless_steps::settle(int depth) {
   added_[level] = 0;
 }
 
-// Why a step passes on: let C be known to lead from state S to a state
-// with no continuation to the goal, and A the step from S to the child,
-// on none of the files C changes. Where the search makes C after A, S, A,
-// C is the state S, C, A: the two change different files, and add to and
+// Why a step passes on (C's being known to lead nowhere is a verdict of
+// the bounds, which read only the files, the pieces and the captures
+// left, so the argument is about those): let C be known to lead from state
+// S to a state with no continuation to the goal, and A the step from S to the
+// child, on none of the files C changes. Where the search makes C after A, S,
+// A, C is the state S, C, A: the two change different files, and add to and
 // take from the counts alike in either order. A can follow C: its pawns
 // and places are on files C leaves alone, the men it takes are still
 // there (S, A, C has every count at 0 or more), and its side has a

@@ -43,8 +43,8 @@ void remember(search_memory& memory, memory_key const& key, std::int64_t limit,
 // search never reads another's and the table is cleared only when the
 // stamps run out. One search at a time on a thread uses it: a search never
 // runs inside another. The passes before the complete search use 2^15
-// entries of it alone, in the slots they have always had, so that they do
-// the same work as ever, and find the same sequences.
+// entries of it alone, slotted as in a table of that size, so that they
+// stay cheap and find the same sequences whatever the table's size.
 class failed_states {
 public:
   // Makes the table ready for a new search: new stamps for both halves;

@@ -1,10 +1,10 @@
 // The stack the program's work runs on: a thread of its own whose stack
 // size the program sets, not the process's limit (ulimit -s), which sizes
-// the main thread's stack and every thread's default. The capture search
-// keeps its tables of states on the stack (about 0.8 MB each, two at once
-// at most) and the proof-game search its own, so that no position costs a
-// heap allocation: some 1.7 MB at the deepest, and a limit below that
-// would end the program with SIGSEGV.
+// the main thread's stack and every thread's default. The searches keep
+// their working state on the stack (the capture search its arena and the
+// steps known to lead nowhere, the proof-game search its own), so that no
+// position costs a heap allocation: some 1.7 MB at the deepest, and a limit
+// below that would end the program with SIGSEGV.
 #pragma once
 
 #include <cstddef>
