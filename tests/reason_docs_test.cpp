@@ -30,7 +30,7 @@ std::vector<std::string> page_codes(std::vector<std::string> const& lines) {
   std::vector<std::string> codes;
   bool inside = false;
   for (std::string const& line : lines) {
-    if (line.rfind("#", 0) == 0) {
+    if (line.rfind('#', 0) == 0) {
       inside = line == "## Reasons";
       continue;
     }
