@@ -10,25 +10,16 @@ namespace wendle {
 
 namespace {
 
-// "Bb1 Ra1", a man's letter, lower case for black, and its square.
+// "Bb1 Ra1": each man of the set, a letter and its square.
 void put_men(board_position const& board, square_set squares,
              text_buffer& out) {
-  constexpr by_kind<char> letters{'K', 'Q', 'R', 'B', 'N', 'P'};
+  squares &= board.occupied();
   for (bool first = true; squares != 0; squares &= squares - 1) {
-    board_square const square = std::countr_zero(squares);
-    for (colour const side : both_colours) {
-      for (int kind = 0; kind < kind_count; ++kind) {
-        if ((board.of(side, kind_at(kind)) & square_bit(square)) == 0) {
-          continue;
-        }
-        char const letter = letters[kind_at(kind)];
-        out.put(first ? "" : " ");
-        out.put(side == colour::white ? letter
-                                      : static_cast<char>(letter - 'A' + 'a'));
-        put_square_name(square, out);
-        first = false;
-      }
+    if (!first) {
+      out.put(' ');
     }
+    put_man_name(board, std::countr_zero(squares), out);
+    first = false;
   }
 }
 

@@ -23,20 +23,6 @@ void put_words(std::string_view words, text_buffer& out) {
   write_json_string(words, out);
 }
 
-void put_codes(reason_set reasons, text_buffer& out) {
-  out.put('[');
-  bool first = true;
-  for (reason_entry const& entry : reason_table) {
-    if ((reasons & reason_bit(entry.which)) != 0) {
-      out.put(first ? "\"" : ",\"");
-      out.put(entry.code);
-      out.put('"');
-      first = false;
-    }
-  }
-  out.put(']');
-}
-
 void put_reasons(board_position const& board, position_analysis const& analysis,
                  position_evidence const& evidence, text_buffer& out) {
   out.put("\"reasons\":[");
@@ -70,24 +56,13 @@ void put_reasons(board_position const& board, position_analysis const& analysis,
 // "Pe2","pa7": each man of the set, a letter and its square.
 void put_men(board_position const& board, square_set squares,
              text_buffer& out) {
-  constexpr by_kind<char> letters{'K', 'Q', 'R', 'B', 'N', 'P'};
   out.put('[');
+  squares &= board.occupied();
   for (bool first = true; squares != 0; squares &= squares - 1) {
-    board_square const square = std::countr_zero(squares);
-    for (colour const side : both_colours) {
-      for (int kind = 0; kind < kind_count; ++kind) {
-        if ((board.of(side, kind_at(kind)) & square_bit(square)) == 0) {
-          continue;
-        }
-        char const letter = letters[kind_at(kind)];
-        out.put(first ? "\"" : ",\"");
-        out.put(side == colour::white ? letter
-                                      : static_cast<char>(letter - 'A' + 'a'));
-        put_square_name(square, out);
-        out.put('"');
-        first = false;
-      }
-    }
+    out.put(first ? "\"" : ",\"");
+    put_man_name(board, std::countr_zero(squares), out);
+    out.put('"');
+    first = false;
   }
   out.put(']');
 }
@@ -262,7 +237,7 @@ void put_last_moves(position_explanation const& explanation, text_buffer& out) {
       out.put('"');
       if (refuted) {
         out.put(",\"earlier\":");
-        put_codes(explanation.earlier[at(index)], out);
+        write_reason_codes(explanation.earlier[at(index)], out);
       }
       out.put('}');
     }

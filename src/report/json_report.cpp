@@ -1,6 +1,7 @@
 #include "wendle/json_report.hpp"
 
 #include "core/utf8_sequence.hpp"
+#include "report/reason_sentences.hpp"
 #include "report/square_names.hpp"
 
 namespace wendle {
@@ -36,21 +37,6 @@ void write_colour(colour_figures const& figures, origin_listing const& origins,
     out.put('"');
   }
   out.put("}}");
-}
-
-// ["code",...] of the reasons in the set, in the table's order.
-void write_codes(reason_set reasons, text_buffer& out) {
-  out.put('[');
-  bool first = true;
-  for (reason_entry const& entry : reason_table) {
-    if ((reasons & reason_bit(entry.which)) != 0) {
-      out.put(first ? "\"" : ",\"");
-      out.put(entry.code);
-      out.put('"');
-      first = false;
-    }
-  }
-  out.put(']');
 }
 
 } // namespace
@@ -98,11 +84,11 @@ void write_position_members(fen_fields const& fields,
   out.put("\",\"impossible\":");
   out.put(analysis.impossible() ? "true" : "false");
   out.put(",\"reasons\":");
-  write_codes(analysis.reasons, out);
+  write_reason_codes(analysis.reasons, out);
   // Present only when a check ran out of work.
   if (analysis.undecided != 0) {
     out.put(",\"undecided\":");
-    write_codes(analysis.undecided, out);
+    write_reason_codes(analysis.undecided, out);
   }
   out.put(",\"white\":");
   write_colour(analysis.of(colour::white), evidence.origins[0], out);

@@ -348,4 +348,19 @@ void write_reason_sentence(board_position const& board,
   writer.put(line);
 }
 
+// ["code",...] of the reasons in the set, in the table's order.
+void write_reason_codes(reason_set reasons, text_buffer& out) {
+  out.put('[');
+  bool first = true;
+  for (reason_entry const& entry : reason_table) {
+    if ((reasons & reason_bit(entry.which)) != 0) {
+      out.put(first ? "\"" : ",\"");
+      out.put(entry.code);
+      out.put('"');
+      first = false;
+    }
+  }
+  out.put(']');
+}
+
 } // namespace wendle

@@ -62,4 +62,7 @@ constexpr std::string_view colour_name(colour side) {
   return side == colour::white ? "white" : "black";
 }
 
+// ["code",...] of the reasons in the set, in the table's order.
+void write_reason_codes(reason_set reasons, text_buffer& out);
+
 } // namespace wendle
