@@ -36,6 +36,16 @@
 // every one that failed up to where it failed: at a step, or in the home
 // stages where its steps were all made.
 //
+// Each try's stages take equal scores in an order of their own, the try's
+// number, as the proof-game search's restarts do: a stage that goes wrong
+// among ties early (a king let into a corner that the men arriving after
+// it close, a man shut out of his square) goes on wrong, while another
+// order of the same ties often goes right, so the tries that follow the
+// first differ by more than their sequence and their checks. The order
+// decides only which of equal scores is expanded first; every game is
+// replayed all the same, so it bears on which games are found, never on a
+// verdict, and each try's is the same for every run.
+//
 // Where the target's last move must be a capture or a promotion, which no
 // home stage makes, the last move is fixed first (last_move_plan.hpp) and
 // the plan is for the position before it; where it must have given the
@@ -139,6 +149,10 @@ private:
   std::int64_t& nodes_;
   chess_move* line_;
   game_so_far game_;
+  // The order of equal scores in the try running's stages (best_first_run's
+  // order), and the tries made so far.
+  std::uint64_t order_ = 0;
+  std::uint64_t tries_ = 0;
   std::int64_t stop_at_ = 0; // the work at which the try running gives up
   step_checks checks_ = step_checks::none;
   home_goal::estimates home_estimates_ = home_goal::estimates::guide;
@@ -172,8 +186,9 @@ bool planner::stage(Goal& goal, int weight, std::int64_t stop_at,
   for (;;) {
     std::int64_t const part =
         segment > 0 ? std::min(stop, nodes_ + segment) : stop;
-    plan_run const settings{request_.memory,     part,        game_.plies,
-                            request_.most_plies, game_.quiet, weight};
+    plan_run const settings{
+        request_.memory, part,   game_.plies, request_.most_plies,
+        game_.quiet,     weight, order_};
     int const from = goal.estimate(game_.position);
     plan_closest closest;
     int const plies = plan_search(settings, game_.position, goal, nodes_, line_,
@@ -387,6 +402,7 @@ int planner::try_plan(capture_sequence const& sequence, step_checks given,
                         ? home_goal::estimates::guide
                         : home_goal::estimates::guide_and_shut_kings;
   stop_at_ = stop_at;
+  order_ = tries_++;
   if (steps(sequence) && piece_captures(sequence) && homecoming() &&
       replays()) {
     return game_.plies;

@@ -86,7 +86,8 @@ int plan_search(plan_run const& run, board_position const& start, Goal& goal,
   }
   stage_policy<Goal> policy(goal);
   best_first_search<stage_policy<Goal>> search(
-      {run.memory, run.stop_at, run.most_plies, run.weight}, policy, nodes);
+      {run.memory, run.stop_at, run.most_plies, run.weight, run.order}, policy,
+      nodes);
   int const plies = search.search({start, run.first_ply, run.quiet}, line);
   if (plies < 0 && closest != nullptr) {
     policy.write_closest(search, *closest, line);

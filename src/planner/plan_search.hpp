@@ -20,6 +20,8 @@ struct plan_run {
   int most_plies;       // no game gets longer
   int quiet; // plies since the last capture or pawn move, at the start
   int weight;
+  // Which order the search takes equal scores in (best_first_run's).
+  std::uint64_t order = 0;
 };
 
 // Moves from start to the goal, put in line[first_ply] on; the game's
