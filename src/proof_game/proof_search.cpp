@@ -175,6 +175,10 @@ constexpr int stalled_rounds = 3;
 
 // The guide's estimate from the start at which the planner goes first.
 constexpr int plan_first_guide = 30;
+// And at which it has all the limit: from that far, on samples of real
+// play and of uniform positions, the planner given the rounds' quarter
+// finds every game the rounds found where it failed, and more.
+constexpr int plan_alone_guide = 100;
 
 // A move to try and the bound of the position it leads to.
 struct candidate {
@@ -336,12 +340,15 @@ proof_game prover::run(int most_plies) {
     return game;
   }
   // Far from the start (many promotions), the planner has the first three
-  // quarters of the limit; the phases have what it leaves.
+  // quarters of the limit, the phases what it leaves; further still, the
+  // planner has it all.
   outcome result = outcome::stopped;
   if (planner_ != nullptr && memory_ != nullptr &&
       start_guide >= plan_first_guide) {
-    found_plies_ = planner_({memory_, limit_ / 4 * 3, most_plies}, target_,
-                            nodes_, line_.data());
+    std::int64_t const plan_limit =
+        start_guide >= plan_alone_guide ? limit_ : limit_ / 4 * 3;
+    found_plies_ = planner_({memory_, plan_limit, most_plies}, target_, nodes_,
+                            line_.data());
     result = found_plies_ >= 0 ? outcome::found : outcome::stopped;
   }
   if (result != outcome::found) {
