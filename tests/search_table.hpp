@@ -5,15 +5,14 @@
 
 #include "wendle/capture_search.hpp"
 
-#include <memory>
+#include <vector>
 
 namespace wendle {
 
 inline capture_search_table* test_search_table() {
-  // Value-initialised: all zero, as a table must be before its first use.
-  thread_local std::unique_ptr<capture_search_table> const table =
-      std::make_unique<capture_search_table>();
-  return table.get();
+  // Value-initialised, so next_stamp is 0 as a new table's must be.
+  thread_local std::vector<capture_search_table> table(1);
+  return table.data();
 }
 
 } // namespace wendle
