@@ -64,11 +64,12 @@ struct search_memory {
 // one to a thread (a search uses it alone while it runs, and no search
 // runs inside another), made once and handed to every search; the library
 // never makes one. Its next_stamp is made 0 before its first search (a
-// value-initialised table has it so): the search then clears the stamps
-// itself, and each search stamps its entries, so that no entry the search
-// has not written is read. A search handed none
-// keeps nothing and decides the same, at more work: where it reaches its
-// limit first, it is undecided where it would decide with a table.
+// value-initialised table has it so; the rest may be left as malloc gives
+// it): the search then clears the stamps itself, and each search stamps
+// its entries, so that no entry the search has not written is read. A
+// search handed none keeps nothing and decides the same, at more work:
+// where it reaches its limit first, it is undecided where it would decide
+// with a table.
 struct capture_search_table {
   static constexpr unsigned bits = 19;
   static constexpr std::size_t size = std::size_t{1} << bits;
