@@ -1,5 +1,6 @@
 #include "result_dicts.hpp"
 
+#include "cli/search_table_holder.hpp"
 #include "report/explain_json.hpp"
 
 #include <string>
@@ -117,14 +118,29 @@ py::str fen_str(analysed_position const& position, py::handle given) {
   return {written.data(), written.size()};
 }
 
+analysis_settings with_table(analysis_settings settings) {
+  if (settings.table == nullptr) {
+    settings.table = thread_search_table();
+  }
+  return settings;
+}
+
 } // namespace
 
-void analyse_text(std::string_view text, analysis_settings const& settings,
+// One a thread, as the program keeps one a thread: Python's threads call
+// in as they please, and a table is used by one search at a time.
+capture_search_table* thread_search_table() {
+  thread_local search_table_holder const holder;
+  return holder.table();
+}
+
+void analyse_text(std::string_view text, analysis_settings const& given,
                   result_kind kind, analysed_position& out) {
   out.reading = read_fen(text);
   if (!out.reading.ok()) {
     return;
   }
+  analysis_settings const settings = with_table(given);
   if (kind == result_kind::verdicts) {
     out.analysis = analyse_position(out.reading.position, settings);
     return;
@@ -135,12 +151,13 @@ void analyse_text(std::string_view text, analysis_settings const& settings,
   out.fen_size = fen.size();
 }
 
-void analyse_explained(std::string_view text, analysis_settings const& settings,
+void analyse_explained(std::string_view text, analysis_settings const& given,
                        analysed_position& out, std::string& explanation) {
   out.reading = read_fen(text);
   if (!out.reading.ok()) {
     return;
   }
+  analysis_settings const settings = with_table(given);
   position_explanation explained;
   out.analysis = analyse_position(out.reading.position, settings, out.evidence,
                                   &explained);

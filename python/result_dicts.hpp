@@ -33,7 +33,12 @@ struct analysed_position {
 // of verdicts, which needs neither the evidence nor the FEN.
 enum class result_kind : unsigned char { dicts, verdicts };
 
-// Reads and analyses text; where reading fails, only reading is set.
+// The calling thread's table for the capture search, made on its first
+// use and kept while the thread lives; null where memory ran out.
+capture_search_table* thread_search_table();
+
+// Reads and analyses text, with the thread's table where settings has
+// none; where reading fails, only reading is set.
 void analyse_text(std::string_view text, analysis_settings const& settings,
                   result_kind kind, analysed_position& out);
 

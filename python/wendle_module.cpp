@@ -99,7 +99,8 @@ PyObject* prove(PyObject* /*module*/, PyObject* args, PyObject* kwargs) {
         lacking = table.lacking();
         if (!lacking) {
           proof = prove_position(analysed.reading.position, analysed.analysis,
-                                 {true, options.proof_limit}, table.table());
+                                 {true, options.proof_limit}, table.table(),
+                                 thread_search_table());
         }
       }
     }

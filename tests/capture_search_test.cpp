@@ -7,6 +7,7 @@
 #include "capture_model/file_codes.hpp"
 #include "capture_search/column_bound.hpp"
 #include "capture_search/witness_pass.hpp"
+#include "search_table.hpp"
 #include "wendle/capture_search.hpp"
 #include "wendle/read_fen.hpp"
 
@@ -433,8 +434,8 @@ TEST(capture_search, finds_sequences_of_games_within_a_small_limit) {
     fen_reading const reading = read_fen(known.fen);
     ASSERT_TRUE(reading.ok()) << known.what;
     capture_sequence sequence;
-    capture_search const search =
-        search_capture_sequence(reading.position, {.found = &sequence});
+    capture_search const search = search_capture_sequence(
+        reading.position, {.found = &sequence, .table = test_search_table()});
     ASSERT_EQ(search.verdict, search_verdict::found) << known.what;
     EXPECT_LT(search.nodes, 100000) << known.what;
     EXPECT_EQ(replay_fault(sequence, model_goal_of(reading.position)), "")
@@ -450,8 +451,10 @@ TEST(capture_search, rules_out_within_the_limit_after_the_narrow_passes) {
   fen_reading const reading =
       read_fen("bnq1b2k/B1P4P/3BB2q/3K1b2/r1N2q1n/R3bn1p/2r1PBp1/2Q2q2 w - -");
   ASSERT_TRUE(reading.ok());
-  EXPECT_EQ(search_capture_sequence(reading.position).verdict,
-            search_verdict::none);
+  EXPECT_EQ(
+      search_capture_sequence(reading.position, {.table = test_search_table()})
+          .verdict,
+      search_verdict::none);
 }
 
 // Positions an exhaustive search of the model rules out where the complete
@@ -474,7 +477,8 @@ TEST(capture_search, rules_out_hard_positions_within_the_default_limit) {
   for (reached_case const& known : ruled_out_cases) {
     fen_reading const reading = read_fen(known.fen);
     ASSERT_TRUE(reading.ok()) << known.what;
-    capture_search const search = search_capture_sequence(reading.position);
+    capture_search const search = search_capture_sequence(
+        reading.position, {.table = test_search_table()});
     EXPECT_EQ(search.verdict, search_verdict::none) << known.what;
     EXPECT_LT(search.nodes, default_search_limit / 2) << known.what;
   }

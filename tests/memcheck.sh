@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the program under valgrind's memcheck on good positions, impossible
 # ones, each kind of bad argument and the option forms: no memory error,
-# nothing left on the heap, and no allocation beyond one buffer.
+# nothing left on the heap, and no allocation beyond one buffer, and for a
+# position's analysis (--fen) the capture search's table.
 set -uo pipefail
 program=${1:?usage: memcheck.sh PROGRAM}
 log=$(mktemp)
@@ -16,10 +17,11 @@ check() {
   valgrind --error-exitcode=1 --leak-check=full --log-file="$log" \
     "$program" "$@" >/dev/null
   local status=$?
-  local allocs
+  local allocs most=1
+  [[ ${1-} == --fen ]] && most=2
   allocs=$(sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p' "$log" | tr -d ,)
   if [[ $status != "$expected" ]] || ! grep -q 'ERROR SUMMARY: 0 errors' "$log" ||
-    ! grep -q 'in use at exit: 0 bytes' "$log" || ((allocs > 1)); then
+    ! grep -q 'in use at exit: 0 bytes' "$log" || ((allocs > most)); then
     echo "FAIL (status $status, want $expected; $allocs allocs): wendle $*"
     cat "$log"
     failures=$((failures + 1))

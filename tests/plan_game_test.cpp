@@ -18,6 +18,7 @@
 #include "proof_game/plies_bound.hpp"
 #include "proof_replay.hpp"
 #include "random_game.hpp"
+#include "search_table.hpp"
 #include "wendle/capture_search.hpp"
 #include "wendle/proof_game.hpp"
 #include "wendle/read_fen.hpp"
@@ -969,7 +970,8 @@ TEST(plan_proof_game, builds_games_that_replay_to_the_target) {
     long nodes = 0;
     constexpr long limit = 300000;
     int const plies = plan_proof_game(
-        {&shared_table(), limit, most_proof_plies}, bound, nodes, line.data());
+        {&shared_table(), limit, most_proof_plies, test_search_table()}, bound,
+        nodes, line.data());
     EXPECT_LE(nodes, limit + default_search_limit) << game;
     if (plies < 0) {
       continue;

@@ -16,6 +16,7 @@
 //                        not judged)
 //   WENDLE_SAMPLE_JOBS   threads (default every core)
 #include "capture_model.hpp"
+#include "search_table.hpp"
 #include "wendle/analyse_position.hpp"
 #include "wendle/capture_search.hpp"
 #include "wendle/read_fen.hpp"
@@ -116,6 +117,7 @@ search_outcome search_line(board_position const& board,
       search_capture_sequence(board, {.just_stepped = just_stepped,
                                       .limit = limit,
                                       .found = &sequence,
+                                      .table = test_search_table(),
                                       .start_ranks = start_ranks});
   search_outcome outcome{search.verdict, {}, {}};
   if (search.verdict == search_verdict::found) {

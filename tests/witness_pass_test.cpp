@@ -7,6 +7,7 @@
 #include "analysis/blocked_men.hpp"
 #include "capture_model.hpp"
 #include "capture_search/witness_pass.hpp"
+#include "search_table.hpp"
 #include "wendle/read_fen.hpp"
 
 #include <gtest/gtest.h>
@@ -187,7 +188,8 @@ TEST(witness_pass, answers_settled_goals_as_the_search) {
     fen_reading const reading = read_fen(test.fen);
     ASSERT_TRUE(reading.ok()) << test.what;
     search_memory memory;
-    capture_search_request const request{.memory = &memory};
+    capture_search_request const request{.memory = &memory,
+                                         .table = test_search_table()};
     if (test.remembered) {
       ASSERT_EQ(search_capture_sequence(reading.position, request).verdict,
                 test.expected)

@@ -55,6 +55,9 @@ struct analysis_settings {
   // The caller's memory of recent searches, for analysing many positions
   // in turn (see search_memory); null for none.
   search_memory* memory = nullptr;
+  // The thread's table for the capture search (see capture_search_table):
+  // null for none, which costs the search work and may leave it undecided.
+  capture_search_table* table = nullptr;
 };
 
 struct position_analysis {

@@ -11,6 +11,7 @@
 #include "wendle/capture_sequence.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace wendle {
@@ -57,6 +58,32 @@ struct search_memory {
   fitted_ranks ranks;
 };
 
+// The states a search has found to fail, each kept under its whole state,
+// so that the search passes over a state it reaches again by another path:
+// 2^19 states of 16 bytes and a stamp of 2 each, 9 MB. The caller owns it,
+// one to a thread (a search uses it alone while it runs, and no search
+// runs inside another), made once and handed to every search; the library
+// never makes one. Its next_stamp is made 0 before its first search (a
+// value-initialised table has it so; the rest may be left as malloc gives
+// it): the search then clears the stamps itself, and each search stamps
+// its entries, so that no entry the search has not written is read. A
+// search handed none keeps nothing and decides the same, at more work:
+// where it reaches its limit first, it is undecided where it would decide
+// with a table.
+struct capture_search_table {
+  static constexpr unsigned bits = 19;
+  static constexpr std::size_t size = std::size_t{1} << bits;
+  struct state {
+    std::uint64_t files;
+    std::uint64_t pieces;
+  };
+  std::array<state, size> states;
+  std::array<std::uint16_t, size> stamps; // 0: none
+  // The stamp the next search takes; 0 in a table never searched. Starting
+  // it near 0xFFFE brings the clearing of the stamps near.
+  std::uint16_t next_stamp;
+};
+
 struct capture_search_request {
   // The pawn that has just made a double step (no_square for none): it
   // stood on its starting square until the last move.
@@ -66,6 +93,9 @@ struct capture_search_request {
   // Looked in first and told the verdict after, when not null and no
   // sequence is asked for.
   search_memory* memory = nullptr;
+  // The thread's table of failed states (see capture_search_table); null
+  // for none.
+  capture_search_table* table = nullptr;
   // The rule that a white pawn on rank 2 (a black one on rank 7) never
   // moved; only tests that compare with a model without it turn it off.
   bool start_ranks = true;

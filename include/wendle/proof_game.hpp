@@ -16,6 +16,7 @@
 #include "wendle/language_check.hpp"
 
 #include "wendle/board_position.hpp"
+#include "wendle/capture_search.hpp"
 #include "wendle/text_buffer.hpp"
 
 #include <array>
@@ -104,6 +105,9 @@ struct proof_game_request {
   std::int64_t limit = default_proof_limit;
   proof_game_table* table = nullptr;
   int most_plies = most_proof_plies; // at most most_proof_plies
+  // The thread's table for the capture searches the planner makes (see
+  // capture_search_table); null for none.
+  capture_search_table* search_table = nullptr;
 };
 
 enum class proof_outcome : std::uint8_t {

@@ -144,6 +144,7 @@ judge_ranks(board_position const& board, board_square just_stepped,
               .found = sink.explanation != nullptr ? &sink.explanation->unfit
                                                    : nullptr,
               .memory = settings.memory,
+              .table = settings.table,
               .barred_promotions = barred_promotions(board)});
   if (ranks.verdict == search_verdict::none) {
     analysis.reasons |= reason_bit(reason::capture_ranks);
@@ -183,6 +184,7 @@ judge_capture_sequence(board_position const& board, board_square just_stepped,
       .found =
           sink.explanation != nullptr ? &sink.explanation->sequence : nullptr,
       .memory = settings.memory,
+      .table = settings.table,
       .barred_promotions = barred_promotions(board)};
   // The quick pass first: it finds the sequences of most positions from
   // play for a fraction of the search's work, and where it finds none the

@@ -28,7 +28,7 @@ class searcher {
 public:
   searcher(goal_facts const& goal, capture_search_request const& request)
       : goal_(goal), steps_(goal), bounds_(goal), limit_(request.limit),
-        found_(request.found) {}
+        found_(request.found), failed_(request.table) {}
 
   outcome search(search_state const& state, int depth, bool bounded = false);
   [[nodiscard]] std::int64_t nodes() const { return nodes_; }

@@ -2,13 +2,9 @@
 
 #include "capture_search/search_memory.hpp"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace wendle {
@@ -87,64 +83,18 @@ void remember(search_memory& memory, memory_key const& key, std::int64_t limit,
 
 namespace {
 
-constexpr unsigned table_bits = 19;
-constexpr std::size_t table_size = std::size_t{1} << table_bits;
+constexpr unsigned table_bits = capture_search_table::bits;
 constexpr unsigned small_bits = 15;
-
-struct state_table {
-  std::array<memo_entry, table_size> entries;
-  std::array<std::uint16_t, table_size> stamps;
-  std::uint16_t next_stamp;
-};
-
-// The thread's table, made zero when first needed and freed when the
-// thread ends; null when there is no memory for it, and the search goes on
-// without. By malloc and a thread key, not operator new and thread_local,
-// which would put the program on the C++ runtime and the dynamic loader;
-// the key made once by an atomic, not pthread_once, and the table cleared
-// a part at a time, not by calloc: each function more the program takes
-// from the C library costs every run its lookup.
-pthread_key_t table_key;
-std::atomic<int> key_state{0}; // 0 none, 1 being made, 2 made, 3 failed
-
-bool table_key_made() {
-  int expected = 0;
-  if (key_state.compare_exchange_strong(expected, 1)) {
-    key_state.store(pthread_key_create(&table_key, std::free) == 0 ? 2 : 3);
-  }
-  int state = key_state.load();
-  while (state == 1) {
-    state = key_state.load();
-  }
-  return state == 2;
-}
-
-state_table* thread_table() {
-  if (!table_key_made()) {
-    return nullptr;
-  }
-  auto* table = static_cast<state_table*>(pthread_getspecific(table_key));
-  if (table == nullptr) {
-    table = static_cast<state_table*>(std::malloc(sizeof(state_table)));
-    if (table == nullptr) {
-      return nullptr;
-    }
-    std::memset(table->entries.data(), 0, sizeof table->entries);
-    std::memset(table->stamps.data(), 0, sizeof table->stamps);
-    table->next_stamp = 1;
-    pthread_setspecific(table_key, table);
-  }
-  return table;
-}
 
 // New stamps for a search, which no entry in the table has (0 is none):
 // both where asked, else the one of the states searched through. Where
-// the stamps run out, every entry's is cleared and both of the search's
-// are new, so that no entry written before the clearing is read later as
-// the search's own, nor as another search's that is given its stamp.
-void restamp(state_table& table, std::array<std::uint16_t, 2>& stamps,
+// the stamps run out, or the table has never been searched, every entry's
+// is cleared and both of the search's are new, so that no entry written
+// before the clearing is read later as the search's own, nor as another
+// search's that is given its stamp.
+void restamp(capture_search_table& table, std::array<std::uint16_t, 2>& stamps,
              bool both) {
-  if (table.next_stamp >= 0xFFFEU) {
+  if (table.next_stamp == 0 || table.next_stamp >= 0xFFFEU) {
     std::memset(table.stamps.data(), 0, sizeof table.stamps);
     table.next_stamp = 1;
     both = true;
@@ -158,19 +108,17 @@ void restamp(state_table& table, std::array<std::uint16_t, 2>& stamps,
 } // namespace
 
 bool failed_states::open() {
-  state_table* const table = thread_table();
-  if (table == nullptr) {
+  if (table_ == nullptr) {
     return false;
   }
-  entries_ = table->entries.data();
-  stamps_of_ = table->stamps.data();
-  restamp(*table, stamps_, true);
+  restamp(*table_, stamps_, true);
+  open_ = true;
   return true;
 }
 
 void failed_states::forget_searched() {
-  if (entries_ != nullptr) {
-    restamp(*thread_table(), stamps_, false);
+  if (open_) {
+    restamp(*table_, stamps_, false);
   }
 }
 
@@ -185,15 +133,15 @@ std::size_t failed_states::slot_of(memo_entry const& key) const {
 
 bool failed_states::holds(memo_entry const& key) const {
   std::size_t const slot = slot_of(key);
-  memo_entry const& seen = entries_[slot];
-  return stamps_of_[slot] == stamps_[(key.files >> 63U) != 0 ? 1 : 0] &&
+  memo_entry const& seen = table_->states[slot];
+  return table_->stamps[slot] == stamps_[(key.files >> 63U) != 0 ? 1 : 0] &&
          seen.files == key.files && seen.pieces == key.pieces;
 }
 
 void failed_states::keep(memo_entry const& key) {
   std::size_t const slot = slot_of(key);
-  entries_[slot] = key;
-  stamps_of_[slot] = stamps_[(key.files >> 63U) != 0 ? 1 : 0];
+  table_->states[slot] = key;
+  table_->stamps[slot] = stamps_[(key.files >> 63U) != 0 ? 1 : 0];
 }
 
 namespace {

@@ -34,21 +34,23 @@ void remember(search_memory& memory, memory_key const& key, std::int64_t limit,
               capture_search const& answer);
 
 // The states a search has found to fail, each kept exactly (a state is
-// found only under its own whole key), in a table made once a thread and
-// never per position: 2^19 entries of 16 bytes and a stamp of 2 each, 9 MB
-// a thread. A state searched through and one the bounds rule out
-// (ruled_out_mark) have a half of the table each: there are many more of
-// the second, which would otherwise push out the first. A new entry takes
-// its slot from the one before. Each search stamps its entries, so that a
-// search never reads another's and the table is cleared only when the
-// stamps run out. One search at a time on a thread uses it: a search never
-// runs inside another. The passes before the complete search use 2^15
-// entries of it alone, slotted as in a table of that size, so that they
-// stay cheap and find the same sequences whatever the table's size.
+// found only under its own whole key), in the caller's table
+// (capture_search_table), made once a thread and never per position. A
+// state searched through and one the bounds rule out (ruled_out_mark) have
+// a half of the table each: there are many more of the second, which
+// would otherwise push out the first. A new entry takes its slot from the
+// one before. Each search stamps its entries, so that a search never reads
+// another's and the table is cleared only when the stamps run out. One
+// search at a time on a thread uses it: a search never runs inside
+// another. The passes before the complete search use 2^15 entries of it
+// alone, slotted as in a table of that size, so that they stay cheap and
+// find the same sequences whatever the table's size. Without a table it
+// keeps nothing.
 class failed_states {
 public:
+  explicit failed_states(capture_search_table* table) : table_(table) {}
   // Makes the table ready for a new search: new stamps for both halves;
-  // false when the thread has no table.
+  // false when the caller has given no table.
   bool open();
   // Forgets the states searched through (the steps tried have changed);
   // those the bounds rule out stay.
@@ -60,8 +62,8 @@ public:
 
 private:
   [[nodiscard]] std::size_t slot_of(memo_entry const& key) const;
-  memo_entry* entries_ = nullptr;
-  std::uint16_t* stamps_of_ = nullptr;
+  capture_search_table* table_;
+  bool open_ = false;
   std::array<std::uint16_t, 2> stamps_{}; // searched through, ruled out
   bool whole_ = false;
 };

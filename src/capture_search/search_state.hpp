@@ -6,6 +6,8 @@
 
 #include "capture_model/capture_model.hpp"
 
+#include "wendle/capture_search.hpp"
+
 #include <array>
 #include <cstdint>
 #include <numeric>
@@ -65,12 +67,9 @@ constexpr search_state follow_up(search_state const& state,
 }
 
 // A state as the search's table keeps it (failed_states). No initialisers:
-// the table is made once a thread. A cleared entry matches no state, since
-// every file code has a bit set.
-struct memo_entry {
-  std::uint64_t files;
-  std::uint64_t pieces;
-};
+// the table is made by its caller, once a thread, and an entry is read
+// only under the stamp of the search that wrote it.
+using memo_entry = capture_search_table::state;
 
 constexpr std::uint64_t pack_files(std::array<std::uint8_t, 8> const& files) {
   return std::accumulate(files.begin(), files.end(), std::uint64_t{0},

@@ -172,8 +172,9 @@ put_tsv_line(batch_input const& input, std::string_view file, bool key_column,
 write_proved_line(batch_input const& input, std::string_view file,
                   batch_request const& request, fen_reading const& reading,
                   position_analysis const& analysis, text_buffer& out) {
-  position_proof const proof = prove_position(
-      reading.position, analysis, request.proof, request.proof_table);
+  position_proof const proof =
+      prove_position(reading.position, analysis, request.proof,
+                     request.proof_table, request.analysis.table);
   put_tsv_line(input, file, request.keys, reading.fields, analysis, out,
                &proof);
   return verdict_of(analysis, proof.legal());
@@ -194,7 +195,7 @@ write_explained_json(batch_input const& input, std::string_view file,
   position_proof proof;
   if (request.proof.prove) {
     proof = prove_position(reading.position, analysis, request.proof,
-                           request.proof_table);
+                           request.proof_table, request.analysis.table);
   }
   write_json_line(input, file, request.keys, reading.fields, analysis, evidence,
                   out, request.proof.prove ? &proof : nullptr, &explained);
@@ -219,8 +220,9 @@ write_explained_json(batch_input const& input, std::string_view file,
                     evidence, out);
     return verdict_of(analysis, false);
   }
-  position_proof const proof = prove_position(
-      reading.position, analysis, request.proof, request.proof_table);
+  position_proof const proof =
+      prove_position(reading.position, analysis, request.proof,
+                     request.proof_table, request.analysis.table);
   write_json_line(input, file, request.keys, reading.fields, analysis, evidence,
                   out, &proof);
   return verdict_of(analysis, proof.legal());

@@ -8,6 +8,7 @@
 #include "cli/messages.hpp"
 #include "cli/output_buffer.hpp"
 #include "cli/position_proof.hpp"
+#include "cli/search_table_holder.hpp"
 #include "report/blocked_report.hpp"
 #include "report/explain_json.hpp"
 #include "report/last_move_report.hpp"
@@ -179,8 +180,8 @@ fen_report write_fen_report(fen_reading const& reading, fen_report_form form,
     report.table_lacking = true;
     return report;
   }
-  position_proof const proof =
-      prove_position(reading.position, analysis, proof_request, table.table());
+  position_proof const proof = prove_position(
+      reading.position, analysis, proof_request, table.table(), settings.table);
   report.legal = proof.legal();
   if (form.json) {
     out.put('{');
@@ -232,8 +233,11 @@ int run_fen_form(fen_options const& fen, analysis_settings const& settings,
   }
   std::array<char, fen_report_room> storage{};
   text_buffer out(storage.data(), storage.size());
+  search_table_holder const search_table;
+  analysis_settings with_table = settings;
+  with_table.table = search_table.table();
   fen_report const report = write_fen_report(reading, {fen.json, fen.explain},
-                                             settings, proof_request, out);
+                                             with_table, proof_request, out);
   if (report.table_lacking) {
     return refuse_proof_table(1);
   }

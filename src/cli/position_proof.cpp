@@ -10,7 +10,8 @@ namespace wendle {
 position_proof prove_position(board_position const& position,
                               position_analysis const& analysis,
                               proof_settings const& settings,
-                              proof_game_table* table) {
+                              proof_game_table* table,
+                              capture_search_table* search_table) {
   position_proof proof;
   if (!settings.prove || analysis.impossible()) {
     return proof;
@@ -20,6 +21,7 @@ position_proof prove_position(board_position const& position,
   request.target = position;
   request.limit = settings.limit;
   request.table = table;
+  request.search_table = search_table;
   proof.game = find_proof_game(request);
   switch (proof.game.outcome) {
   case proof_outcome::found:

@@ -34,11 +34,14 @@ struct position_proof {
 // The search runs only where asked and where the analysis finds the
 // position not impossible: an impossible position has been proved
 // unreachable, so no game can reach it and the search would only spend
-// its limit. table may be null (the search then keeps a smaller one).
+// its limit. table may be null (the search then keeps a smaller one), and
+// so may search_table, the thread's for the capture searches the planner
+// makes (capture_search_table).
 position_proof prove_position(board_position const& position,
                               position_analysis const& analysis,
                               proof_settings const& settings,
-                              proof_game_table* table);
+                              proof_game_table* table,
+                              capture_search_table* search_table);
 
 // A proof_game_table for one thread, on the heap (some 22 MB, far too much
 // for a worker's stack), taken only when wanted. Null when not wanted, and

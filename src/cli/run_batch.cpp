@@ -7,6 +7,7 @@
 #include "cli/line_reader.hpp"
 #include "cli/messages.hpp"
 #include "cli/output_buffer.hpp"
+#include "cli/search_table_holder.hpp"
 #include "cli/thread_stack.hpp"
 #include "report/explain_json.hpp"
 #include "wendle/text_buffer.hpp"
@@ -182,8 +183,10 @@ struct alignas(64) chunk {
   // proof-game table, or null without --prove.
   void process_all(batch_request const& request, proof_game_table* table) {
     search_memory memory;
+    search_table_holder const search_table;
     batch_request remembering = request;
     remembering.analysis.memory = &memory;
+    remembering.analysis.table = search_table.table();
     remembering.proof_table = table;
     worst = process(0, lines.size(), remembering, output);
     open_pieces();
@@ -455,8 +458,10 @@ private:
     byte_store lines_done;
     // Lines of one game come in turn, and mostly to one worker.
     search_memory memory;
+    search_table_holder const search_table;
     batch_request request = request_;
     request.analysis.memory = &memory;
+    request.analysis.table = search_table.table();
     pthread_mutex_lock(&mutex_);
     std::size_t const index = started_++;
     worker_range& own = ranges_[index];

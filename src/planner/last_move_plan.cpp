@@ -102,10 +102,12 @@ bool legal_move_of(board_position const& position, retraction const& taken,
   return true;
 }
 
-bool has_fitting_sequence(board_position const& before, std::int64_t& nodes) {
+bool has_fitting_sequence(board_position const& before,
+                          capture_search_table* table, std::int64_t& nodes) {
   capture_sequence sequence;
   capture_search_request search;
   search.found = &sequence;
+  search.table = table;
   search.limit = before_sequence_limit;
   std::int64_t spent = 0;
   bool const found = find_accepted_sequence(
@@ -174,7 +176,7 @@ int plan_through_last_move(plan_request const& request,
         order[static_cast<std::size_t>(place)].index)];
     board_position before;
     before_move(target.position, taken, before);
-    if (!has_fitting_sequence(before, nodes)) {
+    if (!has_fitting_sequence(before, request.search_table, nodes)) {
       continue;
     }
     ++tries;
@@ -183,7 +185,8 @@ int plan_through_last_move(plan_request const& request,
                                   : nodes + (request.stop_at - nodes) / 2;
     bound_target const earlier = make_bound_target(before);
     int const plies = plan_before(
-        {request.memory, stop, request.most_plies - 1}, earlier, nodes, line);
+        {request.memory, stop, request.most_plies - 1, request.search_table},
+        earlier, nodes, line);
     if (plies < 0) {
       continue;
     }

@@ -418,6 +418,7 @@ int planner::run() {
   capture_search_request search;
   search.found = &sequence;
   search.limit = sequence_limit();
+  search.table = request_.search_table;
   // A sequence the pawns can play on ranks first; where the search finds
   // none, the first sequence it finds, as the ranks' check leaves out en
   // passant.

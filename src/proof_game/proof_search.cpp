@@ -82,9 +82,9 @@ public:
   prover(proof_game_request const& request, game_planner planner,
          table_entry* table, std::size_t size)
       : target_(make_bound_target(request.target)), guide_(target_),
-        memory_(request.table), planner_(planner), limit_(request.limit),
-        table_(table), mask_(size - 1),
-        target_key_(position_key(request.target)) {
+        memory_(request.table), search_table_(request.search_table),
+        planner_(planner), limit_(request.limit), table_(table),
+        mask_(size - 1), target_key_(position_key(request.target)) {
     clear_table();
   }
 
@@ -128,8 +128,9 @@ private:
 
   bound_target target_;
   guide_plies guide_;
-  proof_game_table* memory_; // the caller's, for best-first; or null
-  game_planner planner_;     // or null
+  proof_game_table* memory_;           // the caller's, for best-first; or null
+  capture_search_table* search_table_; // the caller's, or null
+  game_planner planner_;               // or null
   bool guided_ = false;
   std::int64_t limit_;
   std::int64_t stop_at_ = 0;
@@ -347,8 +348,8 @@ proof_game prover::run(int most_plies) {
       start_guide >= plan_first_guide) {
     std::int64_t const plan_limit =
         start_guide >= plan_alone_guide ? limit_ : limit_ / 4 * 3;
-    found_plies_ = planner_({memory_, plan_limit, most_plies}, target_, nodes_,
-                            line_.data());
+    found_plies_ = planner_({memory_, plan_limit, most_plies, search_table_},
+                            target_, nodes_, line_.data());
     result = found_plies_ >= 0 ? outcome::found : outcome::stopped;
   }
   if (result != outcome::found) {

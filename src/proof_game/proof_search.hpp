@@ -17,6 +17,7 @@ struct plan_request {
   proof_game_table* memory; // the caller's; needed
   std::int64_t stop_at;     // the work done at which the planner gives up
   int most_plies;           // at most most_proof_plies
+  capture_search_table* search_table; // the caller's, or null
 };
 
 // A game from the standard start to the target in line (room for

@@ -1,9 +1,23 @@
 // The words of the page's requests gathered as argv, and read as one.
 #include "web/web_command.hpp"
 
+#include "cli/search_table_holder.hpp"
+
 #include <algorithm>
 
 namespace wendle {
+
+namespace {
+
+// The module's table for the capture search: the page runs one request at
+// a time, on one thread, so one table serves them all; made on the first
+// request, not for every position.
+capture_search_table* module_search_table() {
+  static search_table_holder const holder;
+  return holder.table();
+}
+
+} // namespace
 
 void web_arguments::add(std::string_view word) {
   // A word that does not fit is cut, which the reader then refuses or
@@ -30,8 +44,12 @@ void web_arguments::add_value(std::string_view option, char const* value) {
 }
 
 bool web_arguments::read(command& into, text_buffer& message) const {
-  return read_command_line(static_cast<int>(count_), words_.data(), into,
-                           message);
+  if (!read_command_line(static_cast<int>(count_), words_.data(), into,
+                         message)) {
+    return false;
+  }
+  into.analysis.table = module_search_table();
+  return true;
 }
 
 } // namespace wendle

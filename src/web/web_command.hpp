@@ -19,7 +19,8 @@ public:
   // The two words of an option and its value, when the value is not empty
   // (an empty limit is the default: the option is left out).
   void add_value(std::string_view option, char const* value);
-  // Reads the words into the command; false with the message on an error.
+  // Reads the words into the command, with the module's table for the
+  // capture search; false with the message on an error.
   bool read(command& into, text_buffer& message) const;
 
 private:
