@@ -11,6 +11,7 @@
 #include "capture_search/search_bounds.hpp"
 #include "capture_search/search_goal.hpp"
 #include "capture_search/search_memory.hpp"
+#include "capture_search/search_order.hpp"
 #include "capture_search/search_state.hpp"
 #include "capture_search/search_steps.hpp"
 #include "capture_search/sequence_filter.hpp"
@@ -27,7 +28,7 @@ namespace {
 class searcher {
 public:
   searcher(goal_facts const& goal, capture_search_request const& request)
-      : goal_(goal), steps_(goal), bounds_(goal), limit_(request.limit),
+      : reach_(goal), steps_(goal), bounds_(goal), limit_(request.limit),
         found_(request.found), failed_(request.table) {}
 
   outcome search(search_state const& state, int depth, bool bounded = false);
@@ -82,14 +83,6 @@ private:
   // finish sooner.
   static constexpr std::int64_t memo_from = 1024;
 
-  [[nodiscard]] int distance(search_state const& state) const;
-  [[nodiscard]] int file_distance(unsigned code, std::size_t file) const;
-  [[nodiscard]] int distance_after(search_state const& before, int now,
-                                   capture_step const& step,
-                                   search_state const& after) const;
-  [[nodiscard]] bool at_goal(search_state const& state) const;
-
-  void record_goal(search_state const& state, int depth);
   // Whether the goal reached at depth, with the steps to it written, ends a
   // sequence the filter takes.
   bool accepted(search_state const& state, int depth);
@@ -126,7 +119,7 @@ private:
   bool passed_over(search_state const& state, capture_step const& step,
                    int depth);
 
-  goal_facts const& goal_;
+  goal_distance reach_;
   search_steps steps_;
   search_bounds bounds_;
   std::int64_t limit_;
@@ -155,72 +148,12 @@ private:
   std::optional<std::array<next_try, arena_size>> arena_;
 };
 
-// How far the files are from the goal's: pawns to take out plus pawns to
-// bring in, file by file. Only for the order in which steps are tried.
-int searcher::distance(search_state const& state) const {
-  int total = 0;
-  for (std::size_t file = 0; file < 8; ++file) {
-    total += file_distance(state.files[file], file);
-  }
-  return total;
-}
-
-int searcher::file_distance(unsigned code, std::size_t file) const {
-  unsigned const wanted = goal_.files[file];
-  return file_code::length(code) + file_code::length(wanted) -
-         2 * file_code::match(code, wanted).both;
-}
-
-// A step changes the file its pawn moves from and the file it ends on, and
-// no other, so the distance after it is the one before, changed on those.
-int searcher::distance_after(search_state const& before, int now,
-                             capture_step const& step,
-                             search_state const& after) const {
-  auto const from = static_cast<std::size_t>(step.from);
-  auto const into = static_cast<std::size_t>(step.to);
-  int total = now + file_distance(after.files[from], from) -
-              file_distance(before.files[from], from);
-  if (into != from) {
-    total += file_distance(after.files[into], into) -
-             file_distance(before.files[into], into);
-  }
-  return total;
-}
-
-// Pieces taken by pieces come last: such a capture only lowers a count,
-// and a count that is higher for longer never forbids a step. So the goal
-// is reached once the files are the goal's and no count is below it; the
-// captures still to make are then exactly the surplus pieces.
-bool searcher::at_goal(search_state const& state) const {
-  if (state.files != goal_.files) {
-    return false;
-  }
-  for (std::size_t side = 0; side < 2; ++side) {
-    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
-      if (state.pieces[side][kind] < goal_.pieces[side][kind]) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-void searcher::record_goal(search_state const& state, int depth) {
-  if (found_ == nullptr) {
-    return;
-  }
-  found_->count = depth;
-  for (std::size_t side = 0; side < 2; ++side) {
-    for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
-      found_->by_pieces[side][kind] = static_cast<std::uint8_t>(
-          state.pieces[1 - side][kind] - goal_.pieces[1 - side][kind]);
-    }
-  }
-}
-
 bool searcher::accepted(search_state const& state, int depth) {
-  record_goal(state, depth);
-  if (accept_ == nullptr || found_ == nullptr || accept_(*found_, context_)) {
+  if (found_ == nullptr) {
+    return true;
+  }
+  reach_.record_goal(state, depth, *found_);
+  if (accept_ == nullptr || accept_(*found_, context_)) {
     return true;
   }
   ++refused_;
@@ -289,7 +222,7 @@ outcome searcher::search(search_state const& state, int depth, bool bounded) {
   if (!bounded && ++nodes_ > limit_) {
     return outcome::stopped;
   }
-  if (at_goal(state)) {
+  if (reach_.at_goal(state)) {
     // Never remembered as failing: another path to it is another sequence.
     return at_child_goal(state, depth);
   }
@@ -334,7 +267,7 @@ outcome searcher::expand(search_state const& state, int depth) {
 // has no room for them all. A narrow search leaves out those further from
 // the goal, and every search those known to lead nowhere.
 bool searcher::gather_children(search_state const& state, int depth) {
-  int const now = distance(state);
+  int const now = reach_.distance(state);
   bool overflow = false;
   captures_from_.fill(0);
   steps_.for_each_step(
@@ -347,7 +280,7 @@ bool searcher::gather_children(search_state const& state, int depth) {
           return outcome::stopped;
         }
         search_state const next_state = follow_up(state, step, made);
-        int const next = distance_after(state, now, step, next_state);
+        int const next = reach_.distance_after(state, now, step, next_state);
         int const order = next < now ? 0 : next == now ? 1 : 2;
         if (!narrow_ || order < 2) {
           (*arena_)[static_cast<std::size_t>(arena_used_++)] = {next_state,
@@ -369,7 +302,7 @@ outcome searcher::bound_children(int first, int depth) {
     if (++nodes_ > limit_) {
       return outcome::stopped;
     }
-    if (at_goal(next.state)) {
+    if (reach_.at_goal(next.state)) {
       if (found_ != nullptr) {
         found_->steps[static_cast<std::size_t>(depth)] = next.step;
       }
@@ -436,28 +369,14 @@ outcome searcher::search_children(int first, int depth) {
 // goal's first, then those that keep them as near, then the rest, each
 // child bounded when it is searched.
 outcome searcher::expand_in_order(search_state const& state, int depth) {
-  int const now = distance(state);
-  int const passes = narrow_ ? 2 : 3;
-  for (int pass = 0; pass < passes; ++pass) {
-    outcome const result = steps_.for_each_step(
-        state, [&](capture_step const& step, search_state const& made) {
-          search_state const child_state = follow_up(state, step, made);
-          int const next = distance_after(state, now, step, child_state);
-          int const order = next < now ? 0 : next == now ? 1 : 2;
-          if (order != pass) {
-            return outcome::failed;
-          }
-          if (found_ != nullptr) {
-            found_->steps[static_cast<std::size_t>(depth)] = step;
-          }
-          hopeless_.pass_on(depth, step, false);
-          return search(child_state, depth + 1);
-        });
-    if (result != outcome::failed) {
-      return result;
-    }
-  }
-  return outcome::failed;
+  return try_in_order(steps_, reach_, state, narrow_ ? 2 : 3,
+                      [&](capture_step const& step, search_state const& child) {
+                        if (found_ != nullptr) {
+                          found_->steps[static_cast<std::size_t>(depth)] = step;
+                        }
+                        hopeless_.pass_on(depth, step, false);
+                        return search(child, depth + 1);
+                      });
 }
 
 // The greedy pass's share of the work, and the passes by distance': on the
@@ -485,26 +404,14 @@ constexpr std::int64_t follow_nodes = 32;
   searcher search(goal, request);
   search.narrow(true);
   search.greedy(true);
-  search_memory const& memory = *request.memory;
   std::int64_t const limit = request.limit;
-  auto const count = static_cast<int>(memory.entries.size());
-  for (int back = 1; back <= count; ++back) {
-    search_memory::entry const& old = memory.entries[static_cast<std::size_t>(
-        (memory.next - back + count) % count)];
-    search_state from;
-    if (old.limit == 0 || old.answer.verdict != search_verdict::found ||
-        !found_state(old.goal, key, from)) {
-      continue;
-    }
-    std::int64_t const steps = 1 + from.budget[0] + from.budget[1];
-    search.stop_at(std::min(limit, search.nodes() + follow_nodes * steps));
-    if (search.search(from, 0) == outcome::found) {
-      nodes = search.nodes();
-      return true;
-    }
-  }
-  nodes = std::min(search.nodes(), limit);
-  return false;
+  bool const found = follows_found_goals(
+      *request.memory, key, [&](search_state const& from, std::int64_t steps) {
+        search.stop_at(std::min(limit, search.nodes() + follow_nodes * steps));
+        return search.search(from, 0) == outcome::found;
+      });
+  nodes = found ? search.nodes() : std::min(search.nodes(), limit);
+  return found;
 }
 
 // The passes that can only find, then the complete search. Each of the

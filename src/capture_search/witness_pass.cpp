@@ -16,6 +16,7 @@
 #include "capture_search/search_bounds.hpp"
 #include "capture_search/search_goal.hpp"
 #include "capture_search/search_memory.hpp"
+#include "capture_search/search_order.hpp"
 #include "capture_search/search_state.hpp"
 #include "capture_search/search_steps.hpp"
 
@@ -46,7 +47,8 @@ class witness_search {
 public:
   witness_search(goal_facts const& goal, capture_sequence* found,
                  std::int64_t cap)
-      : goal_(goal), steps_(goal), bounds_(goal), found_(found), cap_(cap) {}
+      : goal_(goal), reach_(goal), steps_(goal), bounds_(goal), found_(found),
+        cap_(cap) {}
 
   // The first try, then rounds of zero discrepancies, one, two and so on,
   // each a depth-first search that departs from the order of the
@@ -105,61 +107,9 @@ private:
                 sizeof child);
   }
 
-  [[nodiscard]] int file_distance(unsigned code, std::size_t file) const {
-    unsigned const wanted = goal_.files[file];
-    return file_code::length(code) + file_code::length(wanted) -
-           2 * file_code::match(code, wanted).both;
-  }
-  [[nodiscard]] int distance(search_state const& state) const {
-    int total = 0;
-    for (std::size_t file = 0; file < 8; ++file) {
-      total += file_distance(state.files[file], file);
-    }
-    return total;
-  }
-
-  // A step changes the file its pawn leaves and the one it ends on, no
-  // other.
-  [[nodiscard]] int distance_after(search_state const& before, int now,
-                                   capture_step const& step,
-                                   search_state const& after) const {
-    auto const from = static_cast<std::size_t>(step.from);
-    auto const into = static_cast<std::size_t>(step.to);
-    int total = now + file_distance(after.files[from], from) -
-                file_distance(before.files[from], from);
-    if (into != from) {
-      total += file_distance(after.files[into], into) -
-               file_distance(before.files[into], into);
-    }
-    return total;
-  }
-
-  // The goal's files, and no count below the goal's: pieces taken by
-  // pieces come last and only lower counts (as in the capture search).
-  [[nodiscard]] bool at_goal(search_state const& state) const {
-    if (state.files != goal_.files) {
-      return false;
-    }
-    for (std::size_t side = 0; side < 2; ++side) {
-      for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
-        if (state.pieces[side][kind] < goal_.pieces[side][kind]) {
-          return false;
-        }
-      }
-    }
-    return true;
-  }
-
   void record_goal(search_state const& state, int depth) {
-    if (found_ == nullptr) {
-      return;
-    }
-    found_->count = depth;
-    for (std::size_t side = 0; side < 2; ++side) {
-      for (std::size_t kind = 0; kind < piece_class_count; ++kind) {
-        found_->by_pieces[side][kind] = static_cast<std::uint8_t>(
-            state.pieces[1 - side][kind] - goal_.pieces[1 - side][kind]);
-      }
+    if (found_ != nullptr) {
+      reach_.record_goal(state, depth, *found_);
     }
   }
 
@@ -212,6 +162,7 @@ private:
   outcome probe(search_state const& state, int depth, int allowed);
 
   goal_facts const& goal_;
+  goal_distance reach_;
   search_steps steps_;
   search_bounds bounds_;
   capture_sequence* found_;
@@ -241,32 +192,20 @@ outcome witness_search::greedy(search_state const& state, int depth) {
   if (++nodes_ > greedy_stop_) {
     return outcome::stopped;
   }
-  if (at_goal(state)) {
+  if (reach_.at_goal(state)) {
     record_goal(state, depth);
     return outcome::found;
   }
   if (bounds_.hopeless(state, true)) {
     return outcome::failed;
   }
-  int const now = distance(state);
-  for (int pass = 0; pass < 2; ++pass) {
-    outcome const result = steps_.for_each_step(
-        state, [&](capture_step const& step, search_state const& made) {
-          search_state const child = follow_up(state, step, made);
-          int const next = distance_after(state, now, step, child);
-          if ((next < now ? 0 : next == now ? 1 : 2) != pass) {
-            return outcome::failed;
-          }
-          if (found_ != nullptr) {
-            found_->steps[static_cast<std::size_t>(depth)] = step;
-          }
-          return greedy(child, depth + 1);
-        });
-    if (result != outcome::failed) {
-      return result;
-    }
-  }
-  return outcome::failed;
+  return try_in_order(steps_, reach_, state, 2,
+                      [&](capture_step const& step, search_state const& child) {
+                        if (found_ != nullptr) {
+                          found_->steps[static_cast<std::size_t>(depth)] = step;
+                        }
+                        return greedy(child, depth + 1);
+                      });
 }
 
 // The children that bring the files no further from the goal's and that
@@ -279,14 +218,14 @@ outcome witness_search::greedy(search_state const& state, int depth) {
 // Children past the arena's room are left out, a loss of reach only.
 int witness_search::gather(search_state const& state) {
   int const first = arena_used_;
-  int const now = distance(state);
+  int const now = reach_.distance(state);
   steps_.for_each_step(
       state, [&](capture_step const& step, search_state const& made) {
         if (arena_used_ == arena_size) {
           return outcome::stopped;
         }
         search_state const child = follow_up(state, step, made);
-        int const next = distance_after(state, now, step, child);
+        int const next = reach_.distance_after(state, now, step, child);
         if (next > now) {
           return outcome::failed;
         }
@@ -325,7 +264,7 @@ int witness_search::gather(search_state const& state) {
 
 outcome witness_search::probe(search_state const& state, int depth,
                               int allowed) {
-  if (at_goal(state)) {
+  if (reach_.at_goal(state)) {
     record_goal(state, depth);
     return outcome::found;
   }
@@ -366,7 +305,7 @@ outcome witness_search::probe(search_state const& state, int depth,
       result = outcome::stopped;
       break;
     }
-    if (!at_goal(next.state) && ruled_out(next.state)) {
+    if (!reach_.at_goal(next.state) && ruled_out(next.state)) {
       continue;
     }
     if (found_ != nullptr) {
@@ -385,24 +324,13 @@ outcome witness_search::probe(search_state const& state, int depth,
 }
 
 // Whether the first try reaches the goal from the state of a goal the
-// memory holds as found, the most recent first.
+// memory holds as found.
 bool follows_memory(search_memory const& memory, memory_key const& key,
                     witness_search& search) {
-  auto const count = static_cast<int>(memory.entries.size());
-  for (int back = 1; back <= count; ++back) {
-    search_memory::entry const& old = memory.entries[static_cast<std::size_t>(
-        (memory.next - back + count) % count)];
-    search_state from;
-    if (old.limit == 0 || old.answer.verdict != search_verdict::found ||
-        !found_state(old.goal, key, from)) {
-      continue;
-    }
-    std::int64_t const steps = 1 + from.budget[0] + from.budget[1];
-    if (search.follow(from, follow_nodes * steps) == outcome::found) {
-      return true;
-    }
-  }
-  return false;
+  return follows_found_goals(
+      memory, key, [&](search_state const& from, std::int64_t steps) {
+        return search.follow(from, follow_nodes * steps) == outcome::found;
+      });
 }
 
 } // namespace
