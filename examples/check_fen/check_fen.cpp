@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -20,9 +21,15 @@ int main(int argc, char** argv) {
                 out.text().data());
     return 2;
   }
+  // The capture search's table of failed states (9 MB, one a thread): with
+  // it the search decides as the program does; without, it may stop at its
+  // limit undecided on the hardest positions.
+  auto const table = std::make_unique<wendle::capture_search_table>();
+  wendle::analysis_settings settings;
+  settings.table = table.get();
   wendle::position_evidence evidence; // what the JSON lists besides the verdict
   wendle::position_analysis const analysis =
-      wendle::analyse_position(reading.position, {}, evidence);
+      wendle::analyse_position(reading.position, settings, evidence);
   std::printf("%s\n", analysis.impossible() ? "impossible" : "possible");
   for (wendle::reason_entry const& entry : wendle::reason_table) {
     if (analysis.has(entry.which)) {
