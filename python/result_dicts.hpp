@@ -37,14 +37,14 @@ enum class result_kind : unsigned char { dicts, verdicts };
 // use and kept while the thread lives; null where memory ran out.
 capture_search_table* thread_search_table();
 
-// Reads and analyses text, with the thread's table where settings has
-// none; where reading fails, only reading is set.
-void analyse_text(std::string_view text, analysis_settings const& settings,
+// Reads and analyses text, with the thread's table where given has none;
+// where reading fails, only reading is set.
+void analyse_text(std::string_view text, analysis_settings const& given,
                   result_kind kind, analysed_position& out);
 
 // As analyse_text for a dict, with the explanation too: its JSON object as
 // `wendle --fen FEN --json --explain` writes its "explanation" member.
-void analyse_explained(std::string_view text, analysis_settings const& settings,
+void analyse_explained(std::string_view text, analysis_settings const& given,
                        analysed_position& out, std::string& explanation);
 
 // given is the str that was read: when the FEN as written is the same
