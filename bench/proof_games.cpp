@@ -155,13 +155,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   static proof_game_table table;
+  // The planner's capture searches keep their failed states here, as the
+  // program's do.
+  static capture_search_table search_table;
   std::vector<sample> samples;
   std::vector<double> times;
   for (long index = 0; index < positions; ++index) {
     sample one;
     board_position const target = random_stop(draws, one.game_plies);
     double const began = seconds_now();
-    proof_game const game = find_proof_game({target, limit, &table});
+    proof_game const game = find_proof_game(
+        {target, limit, &table, most_proof_plies, &search_table});
     one.seconds = seconds_now() - began;
     one.nodes = game.nodes;
     one.found = game.outcome == proof_outcome::found;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 
 using namespace wendle;
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "search_work: cannot read %s\n", argv[index]));
       return 2;
     }
+    // The capture search's table, as the program keeps one a thread.
+    auto const table = std::make_unique<capture_search_table>();
+    analysis_settings settings;
+    settings.table = table.get();
     long searched = 0;
     long impossible = 0;
     long undecided = 0;
@@ -31,7 +36,8 @@ int main(int argc, char** argv) {
       if (!reading.ok()) {
         continue;
       }
-      position_analysis const analysis = analyse_position(reading.position);
+      position_analysis const analysis =
+          analyse_position(reading.position, settings);
       if (analysis.search_nodes == 0) {
         continue; // ruled out before the search
       }

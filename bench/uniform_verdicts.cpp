@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -162,11 +163,21 @@ struct tally {
   long skipped = 0;
 };
 
+// The capture search's table, one for the run, as the program keeps one a
+// thread: without it the search would stop undecided where the program's
+// decides.
+capture_search_table* run_table() {
+  static auto const table = std::make_unique<capture_search_table>();
+  return table.get();
+}
+
 void search_line(board_position const& board, std::size_t column, long line,
                  tally& counts) {
   double const start = thread_seconds();
-  capture_search const search =
-      search_capture_sequence(board, {.start_ranks = false});
+  capture_search_request request;
+  request.table = run_table();
+  request.start_ranks = false;
+  capture_search const search = search_capture_sequence(board, request);
   counts.times.push_back({thread_seconds() - start, line});
   counts.rows.at(static_cast<std::size_t>(search.verdict)).at(column)++;
   counts.undecided += search.verdict == search_verdict::undecided ? 1 : 0;
@@ -175,7 +186,9 @@ void search_line(board_position const& board, std::size_t column, long line,
 void analyse_line(board_position const& board, std::size_t column, long line,
                   tally& counts) {
   double const start = thread_seconds();
-  position_analysis const analysis = analyse_position(board);
+  analysis_settings settings;
+  settings.table = run_table();
+  position_analysis const analysis = analyse_position(board, settings);
   counts.times.push_back({thread_seconds() - start, line});
   bool const open =
       !analysis.impossible() && analysis.left_open(reason::capture_sequence);

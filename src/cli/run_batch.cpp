@@ -183,7 +183,8 @@ struct alignas(64) chunk {
   // proof-game table, or null without --prove.
   void process_all(batch_request const& request, proof_game_table* table) {
     search_memory memory;
-    search_table_holder const search_table;
+    search_table_holder const search_table(request.analysis.capture_search ||
+                                           request.proof.prove);
     batch_request remembering = request;
     remembering.analysis.memory = &memory;
     remembering.analysis.table = search_table.table();
@@ -458,7 +459,8 @@ private:
     byte_store lines_done;
     // Lines of one game come in turn, and mostly to one worker.
     search_memory memory;
-    search_table_holder const search_table;
+    search_table_holder const search_table(request_.analysis.capture_search ||
+                                           request_.proof.prove);
     batch_request request = request_;
     request.analysis.memory = &memory;
     request.analysis.table = search_table.table();

@@ -10,9 +10,10 @@ namespace wendle {
 // next_stamp is set: at 0 the first search clears the stamps, and no state
 // is read whose stamp is not the search's own, so the states need no
 // clearing, and the pages a thread never uses are never touched.
-search_table_holder::search_table_holder()
-    : table_(static_cast<capture_search_table*>(
-          std::malloc(sizeof(capture_search_table)))) {
+search_table_holder::search_table_holder(bool wanted)
+    : table_(wanted ? static_cast<capture_search_table*>(
+                          std::malloc(sizeof(capture_search_table)))
+                    : nullptr) {
   if (table_ != nullptr) {
     table_->next_stamp = 0;
   }

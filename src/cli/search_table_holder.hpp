@@ -9,10 +9,11 @@ namespace wendle {
 
 // Null where memory ran out: the searches then run without a table, which
 // costs them work and may leave undecided, at the limit, a search that
-// would decide with one; no verdict differs otherwise.
+// would decide with one; no verdict differs otherwise. Null too where no
+// search will run (wanted false), so that such runs take nothing.
 class search_table_holder {
 public:
-  search_table_holder();
+  explicit search_table_holder(bool wanted = true);
   ~search_table_holder();
   search_table_holder(search_table_holder const&) = delete;
   search_table_holder& operator=(search_table_holder const&) = delete;
